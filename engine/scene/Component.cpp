@@ -1,0 +1,23 @@
+#include "engine/scene/Component.h"
+
+#include "engine/core/Engine.h"
+#include "engine/scene/Scene.h"
+
+namespace engine {
+
+Component::~Component() = default;
+
+Transform& Component::GetTransform() const { return _owner->GetTransform(); }
+const std::string& Component::GetName() const { return _owner->GetName(); }
+Scene* Component::GetScene() const { return _owner ? _owner->GetScene() : nullptr; }
+Engine& Component::GetEngine() const { return GetScene()->GetEngine(); }
+
+void Component::SetEnabled(bool enabled) {
+    if (_enabled == enabled) return;
+    _enabled = enabled;
+    if (Scene* s = GetScene()) s->UpdateComponent(*this);
+}
+
+bool Component::IsActiveAndEnabled() const { return _live; }
+
+}  // namespace engine

@@ -1,0 +1,252 @@
+#include "engine/scene/Scene.h"
+
+#include <algorithm>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/tasks/TaskScheduler.h"
+
+namespace engine {
+
+Scene::Scene(Engine& engine) : _engine(engine) {}
+
+Scene::~Scene() {
+    // Run every destruction hook while the engine's services still exist.
+    while (!_roots.empty()) DestroyObjectNow(*_roots.back());
+}
+
+SceneObject& Scene::CreateObject(std::string name, SceneObject* parent) {
+    auto o = SceneObject::Create(std::move(name));
+    if (parent) return parent->AddChild(std::move(o));
+    return AddRoot(std::move(o));
+}
+
+SceneObject& Scene::AddRoot(std::unique_ptr<SceneObject> root, int index) {
+    SceneObject& ref = *root;
+    const size_t at = index < 0 ? _roots.size() : std::min(static_cast<size_t>(index), _roots.size());
+    _roots.insert(_roots.begin() + static_cast<long>(at), std::move(root));
+    ref._parent = nullptr;
+    ref.SetSceneRecursive(this);
+    UpdateActivation(ref, true);
+    return ref;
+}
+
+void Scene::Register(Component& c) {
+    if (dynamic_cast<Transform*>(&c) || c._sceneIndex >= 0) return;  // transforms have no hooks
+    c._sceneIndex = static_cast<int>(_components.size());
+    _components.push_back(&c);
+    ++_componentCount;
+}
+
+void Scene::Unregister(Component& c) {
+    if (c._sceneIndex < 0) return;
+    _components[static_cast<size_t>(c._sceneIndex)] = nullptr;
+    c._sceneIndex = -1;
+    --_componentCount;
+    _dirtyList = true;
+}
+
+void Scene::Compact() {
+    if (!_dirtyList) return;
+    size_t w = 0;
+    for (Component* c : _components) {
+        if (!c) continue;
+        c->_sceneIndex = static_cast<int>(w);
+        _components[w++] = c;
+    }
+    _components.resize(w);
+    _dirtyList = false;
+}
+
+void Scene::UpdateActivation(SceneObject& o) {
+    UpdateActivation(o, o._parent ? o._parent->IsActiveInHierarchy() : true);
+}
+
+void Scene::UpdateActivation(SceneObject& o, bool parentActive) {
+    const bool active = parentActive && o._activeSelf && !o._dying;
+    // Index loops: hooks may add components or children.
+    for (size_t i = 1; i < o._components.size(); ++i) UpdateComponent(*o._components[i]);
+    for (size_t i = 0; i < o._children.size(); ++i) UpdateActivation(*o._children[i], active);
+}
+
+void Scene::UpdateComponent(Component& c) {
+    if (c._destroyed || c._owner->_scene != this || dynamic_cast<Transform*>(&c)) return;
+    SceneObject& o = *c._owner;
+    if (!c._created && o.IsActiveInHierarchy()) {
+        c._created = true;
+        c.OnCreate();
+    }
+    const bool objectActive = o.IsActiveInHierarchy();
+    const bool want = objectActive && c._enabled && !c._destroyed;
+    if (want && !c._live) {
+        c._live = true;
+        c.OnEnable();
+        if (!c._started && !c._startQueued) {
+            c._startQueued = true;
+            _startQueue.emplace_back(&c);
+        }
+    } else if (!want && c._live) {
+        c._live = false;
+        c.OnDisable();
+        // Tasks end with their object's activity, not with the component's enabled switch.
+        if (!o.IsActiveInHierarchy()) _engine.GetTasks().StopAllOf(c.GetId());
+    }
+}
+
+void Scene::Destroy(Object& target, float delaySeconds) {
+    if (auto* o = dynamic_cast<SceneObject*>(&target)) o->_destroyPending = true;
+    if (delaySeconds > 0)
+        _delayed.push_back(Delayed{target.GetId(), _engine.GetTime().GameTime + delaySeconds});
+    else
+        _destroyQueue.push_back(target.GetId());
+}
+
+void Scene::DestroyImmediate(Object& target) {
+    if (auto* o = dynamic_cast<SceneObject*>(&target))
+        DestroyObjectNow(*o);
+    else if (auto* c = dynamic_cast<Component*>(&target))
+        DestroyComponentNow(*c);
+}
+
+void Scene::RunDestroyHooks(SceneObject& o) {
+    for (size_t i = 0; i < o._children.size(); ++i) RunDestroyHooks(*o._children[i]);
+    for (size_t i = 1; i < o._components.size(); ++i) {
+        Component& c = *o._components[i];
+        if (c._destroyed) continue;
+        c._destroyed = true;
+        if (c._created) c.OnDestroy();
+        _engine.GetTasks().StopAllOf(c.GetId());
+        Unregister(c);
+    }
+}
+
+void Scene::DestroyObjectNow(SceneObject& o) {
+    if (o._dying) return;
+    o.ForEachInTree([](SceneObject& x) { x._dying = true; });
+    UpdateActivation(o, false);
+    RunDestroyHooks(o);
+    auto owned = o.TakeFromParent();  // frees the tree as it goes out of scope
+}
+
+void Scene::DestroyComponentNow(Component& c) {
+    if (dynamic_cast<Transform*>(&c)) {
+        Log::Error("a transform cannot be destroyed without its object: " + c.GetSceneObject().GetPath());
+        return;
+    }
+    if (c._destroyed) return;
+    if (c._live) {
+        c._live = false;
+        c.OnDisable();
+    }
+    c._destroyed = true;
+    if (c._created) c.OnDestroy();
+    _engine.GetTasks().StopAllOf(c.GetId());
+    Unregister(c);
+    c._owner->RemoveComponentNow(&c);
+}
+
+void Scene::KeepAcrossLoads(SceneObject& object) {
+    if (object._parent) {
+        Log::Error("only root objects can be kept across scene loads: " + object.GetPath());
+        return;
+    }
+    object._keepAcrossLoads = true;
+}
+
+void Scene::UnloadAll() {
+    std::vector<Ref<SceneObject>> doomed;
+    for (auto& r : _roots)
+        if (!r->_keepAcrossLoads) doomed.emplace_back(r.get());
+    for (auto& r : doomed)
+        if (r) DestroyObjectNow(*r);
+    Compact();
+}
+
+SceneObject* Scene::FindWithTag(std::string_view tag) const {
+    SceneObject* found = nullptr;
+    ForEachObject(
+        [&](SceneObject& o) {
+            if (!found && o._tag == tag) found = &o;
+        },
+        false);
+    return found;
+}
+
+std::vector<SceneObject*> Scene::FindAllWithTag(std::string_view tag) const {
+    std::vector<SceneObject*> out;
+    ForEachObject(
+        [&](SceneObject& o) {
+            if (o._tag == tag) out.push_back(&o);
+        },
+        false);
+    return out;
+}
+
+SceneObject* Scene::FindByPath(std::string_view path) const {
+    const size_t slash = path.find('/');
+    const std::string_view rootName = path.substr(0, slash);
+    for (const auto& r : _roots) {
+        if (r->_name != rootName) continue;
+        if (slash == std::string_view::npos) return r.get();
+        if (SceneObject* o = r->FindChild(path.substr(slash + 1))) return o;
+    }
+    return nullptr;
+}
+
+template <class F>
+void Scene::ForEachLive(F&& f) {
+    // Components added during the walk wait for the next phase; destroyed ones leave null slots.
+    const size_t n = _components.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = _components[i];
+        if (c && c->_live && c->_started) f(*c);
+    }
+}
+
+void Scene::RunFirstFrame() {
+    std::vector<Ref<Component>> queue;
+    queue.swap(_startQueue);
+    for (auto& r : queue) {
+        Component* c = r.Get();
+        if (!c) continue;
+        c->_startQueued = false;
+        if (c->_started || !c->_live) continue;  // disabled meanwhile: queued again on enable
+        c->_started = true;
+        c->OnFirstFrame();
+    }
+}
+
+void Scene::RunPhysicsStep() {
+    ForEachLive([](Component& c) { c.OnPhysicsStep(); });
+}
+void Scene::RunFrame() {
+    ForEachLive([](Component& c) { c.OnFrame(); });
+}
+void Scene::RunAfterFrame() {
+    ForEachLive([](Component& c) { c.OnAfterFrame(); });
+}
+void Scene::BroadcastAppPause(bool paused) {
+    ForEachLive([&](Component& c) { c.OnAppPause(paused); });
+}
+void Scene::BroadcastAppQuit() {
+    ForEachLive([](Component& c) { c.OnAppQuit(); });
+}
+
+void Scene::RunDestroyQueue(double gameTime) {
+    if (!_delayed.empty()) {
+        auto due = std::stable_partition(_delayed.begin(), _delayed.end(),
+                                         [&](const Delayed& d) { return d.DueTime > gameTime; });
+        for (auto it = due; it != _delayed.end(); ++it) _destroyQueue.push_back(it->Target);
+        _delayed.erase(due, _delayed.end());
+    }
+    // Destruction hooks may destroy more; those go in the same sweep.
+    for (int pass = 0; pass < 16 && !_destroyQueue.empty(); ++pass) {
+        std::vector<ObjectId> batch;
+        batch.swap(_destroyQueue);
+        for (ObjectId id : batch)
+            if (Object* o = Object::Find(id)) DestroyImmediate(*o);
+    }
+    Compact();
+}
+
+}  // namespace engine

@@ -1,0 +1,184 @@
+#include "engine/scene/SceneObject.h"
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+#include "engine/scene/Scene.h"
+
+namespace engine {
+
+std::unique_ptr<SceneObject> SceneObject::Create(std::string name) {
+    return std::unique_ptr<SceneObject>(new SceneObject(std::move(name)));
+}
+
+SceneObject::SceneObject(std::string name) : _name(std::move(name)) {
+    auto t = std::make_unique<Transform>();
+    t->_owner = this;
+    _transform = t.get();
+    _components.push_back(std::move(t));
+}
+
+SceneObject::~SceneObject() {
+    // Children go first (and with them their components), then our own components.
+    _children.clear();
+    _components.clear();
+}
+
+bool SceneObject::IsActiveInHierarchy() const {
+    for (const SceneObject* o = this; o; o = o->_parent)
+        if (!o->_activeSelf || o->_dying) return false;
+    return true;
+}
+
+void SceneObject::SetActive(bool active) {
+    if (_activeSelf == active) return;
+    _activeSelf = active;
+    if (_scene) _scene->UpdateActivation(*this);
+}
+
+SceneObject* SceneObject::GetRoot() {
+    SceneObject* o = this;
+    while (o->_parent) o = o->_parent;
+    return o;
+}
+
+std::vector<std::unique_ptr<SceneObject>>* SceneObject::OwnerList() const {
+    if (_parent) return &_parent->_children;
+    if (_scene) return &_scene->_roots;
+    return nullptr;
+}
+
+std::unique_ptr<SceneObject> SceneObject::TakeFromParent() {
+    auto* list = OwnerList();
+    if (!list) return nullptr;
+    auto it = std::find_if(list->begin(), list->end(), [&](const auto& p) { return p.get() == this; });
+    if (it == list->end()) return nullptr;
+    std::unique_ptr<SceneObject> self = std::move(*it);
+    list->erase(it);
+    _parent = nullptr;
+    return self;
+}
+
+void SceneObject::SetParent(SceneObject* parent, bool keepWorld) {
+    if (parent == _parent) return;
+    for (SceneObject* p = parent; p; p = p->_parent) {
+        if (p == this) {
+            Log::Error("cannot parent " + GetPath() + " under its own descendant " + parent->GetPath());
+            return;
+        }
+    }
+    if (!parent && !_scene) {
+        Log::Error("cannot move " + GetPath() + " to the roots: it is not in a scene");
+        return;
+    }
+    const glm::vec3 worldPos = _transform->GetPosition();
+    const glm::quat worldRot = _transform->GetRotation();
+    const glm::vec3 worldScale = _transform->GetLossyScale();
+
+    std::unique_ptr<SceneObject> self = TakeFromParent();
+    if (!self) return;  // a detached root is owned by its creator and cannot be moved from here
+    Scene* targetScene = parent ? parent->_scene : _scene;
+    if (parent) {
+        parent->_children.push_back(std::move(self));
+        _parent = parent;
+    } else {
+        _scene->_roots.push_back(std::move(self));
+    }
+    _transform->_worldDirty = false;
+    _transform->MarkDirty();
+    if (keepWorld) {
+        _transform->SetPosition(worldPos);
+        _transform->SetRotation(worldRot);
+        const glm::vec3 parentScale = parent ? parent->_transform->GetLossyScale() : glm::vec3(1);
+        glm::vec3 local = worldScale;
+        for (int i = 0; i < 3; ++i) local[i] = parentScale[i] != 0 ? worldScale[i] / parentScale[i] : worldScale[i];
+        _transform->SetLocalScale(local);
+    }
+    if (targetScene != _scene) SetSceneRecursive(targetScene);
+    if (_scene) _scene->UpdateActivation(*this);
+}
+
+int SceneObject::GetSiblingIndex() const {
+    auto* list = OwnerList();
+    if (!list) return 0;
+    for (size_t i = 0; i < list->size(); ++i)
+        if ((*list)[i].get() == this) return static_cast<int>(i);
+    return 0;
+}
+
+void SceneObject::SetSiblingIndex(int index) {
+    auto* list = OwnerList();
+    if (!list) return;
+    const int from = GetSiblingIndex();
+    const int to = std::clamp(index, 0, static_cast<int>(list->size()) - 1);
+    if (from == to) return;
+    auto self = std::move((*list)[static_cast<size_t>(from)]);
+    list->erase(list->begin() + from);
+    list->insert(list->begin() + to, std::move(self));
+}
+
+SceneObject* SceneObject::FindChild(std::string_view path) const {
+    const SceneObject* o = this;
+    while (!path.empty() && o) {
+        const size_t slash = path.find('/');
+        const std::string_view part = path.substr(0, slash);
+        const SceneObject* next = nullptr;
+        for (const auto& c : o->_children)
+            if (c->_name == part) {
+                next = c.get();
+                break;
+            }
+        o = next;
+        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    }
+    return const_cast<SceneObject*>(o);
+}
+
+std::string SceneObject::GetPath() const {
+    std::string path = _name;
+    for (const SceneObject* p = _parent; p; p = p->_parent) path = p->_name + "/" + path;
+    return path;
+}
+
+SceneObject& SceneObject::AddChild(std::unique_ptr<SceneObject> child, int index) {
+    SceneObject& ref = *child;
+    const size_t at = index < 0 ? _children.size() : std::min(static_cast<size_t>(index), _children.size());
+    _children.insert(_children.begin() + static_cast<long>(at), std::move(child));
+    ref._parent = this;
+    ref._transform->_worldDirty = false;
+    ref._transform->MarkDirty();
+    if (_scene) {
+        ref.SetSceneRecursive(_scene);
+        _scene->UpdateActivation(ref);
+    }
+    return ref;
+}
+
+void SceneObject::SetSceneRecursive(Scene* scene) {
+    ForEachInTree([&](SceneObject& o) {
+        if (o._scene == scene) return;
+        if (o._scene)
+            for (auto& c : o._components) o._scene->Unregister(*c);
+        o._scene = scene;
+        if (scene)
+            for (auto& c : o._components) scene->Register(*c);
+    });
+}
+
+Component& SceneObject::AddComponent(std::unique_ptr<Component> c) {
+    Component& ref = *c;
+    ref._owner = this;
+    _components.push_back(std::move(c));
+    if (_scene) {
+        _scene->Register(ref);
+        _scene->UpdateComponent(ref);
+    }
+    return ref;
+}
+
+void SceneObject::RemoveComponentNow(Component* c) {
+    auto it = std::find_if(_components.begin(), _components.end(), [&](const auto& p) { return p.get() == c; });
+    if (it != _components.end()) _components.erase(it);
+}
+
+}  // namespace engine
