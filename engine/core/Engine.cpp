@@ -47,16 +47,24 @@ Engine::~Engine() {
     if (g_current == this) g_current = _previous;
 }
 
-Engine& Engine::Current() { return *g_current; }
-Engine* Engine::CurrentOrNull() { return g_current; }
+Engine& Engine::Current() {
+    return *g_current;
+}
+Engine* Engine::CurrentOrNull() {
+    return g_current;
+}
 
-void Engine::SetTimeScale(float scale) { _time.TimeScale = std::max(0.0f, scale); }
+void Engine::SetTimeScale(float scale) {
+    _time.TimeScale = std::max(0.0f, scale);
+}
 
 const std::filesystem::path& Engine::GetDataFolder() {
     std::error_code ec;
     if (!std::filesystem::exists(_settings.DataFolder, ec)) {
         std::filesystem::create_directories(_settings.DataFolder, ec);
-        if (ec) Log::Error("cannot create the data folder " + _settings.DataFolder.string() + ": " + ec.message());
+        if (ec)
+            Log::Error("cannot create the data folder " + _settings.DataFolder.string() + ": " +
+                       ec.message());
     }
     return _settings.DataFolder;
 }
@@ -92,7 +100,9 @@ void Engine::Frame(float realDeltaSeconds) {
     _input->EndFrame();
 }
 
-void Engine::NotifyAppPause(bool paused) { _scene->BroadcastAppPause(paused); }
+void Engine::NotifyAppPause(bool paused) {
+    _scene->BroadcastAppPause(paused);
+}
 
 void Engine::NotifyAppQuit() {
     _scene->BroadcastAppQuit();

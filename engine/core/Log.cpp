@@ -19,7 +19,8 @@ struct LogState {
 LogState& State() {
     static LogState state = [] {
         LogState s;
-        s.Console = std::make_shared<spdlog::logger>("roomhop", std::make_shared<spdlog::sinks::stderr_sink_st>());
+        s.Console =
+            std::make_shared<spdlog::logger>("roomhop", std::make_shared<spdlog::sinks::stderr_sink_st>());
         s.Console->set_pattern("[%l] %v");
         return s;
     }();
@@ -28,18 +29,25 @@ LogState& State() {
 
 }  // namespace
 
-void Log::Info(std::string_view message) { Write(LogLevel::Info, message); }
-void Log::Error(std::string_view message) { Write(LogLevel::Error, message); }
+void Log::Info(std::string_view message) {
+    Write(LogLevel::Info, message);
+}
+void Log::Error(std::string_view message) {
+    Write(LogLevel::Error, message);
+}
 
 void Log::Write(LogLevel level, std::string_view message) {
     LogState& s = State();
-    for (LogCapture* c : s.Captures) c->_lines.push_back(LogLine{level, std::string(message)});
+    for (LogCapture* c : s.Captures)
+        c->_lines.push_back(LogLine{level, std::string(message)});
     const auto spdLevel = level == LogLevel::Error ? spdlog::level::err : spdlog::level::info;
     if (level >= s.ConsoleLevel && s.ConsoleLevel != LogLevel::Off) s.Console->log(spdLevel, "{}", message);
     if (s.File) s.File->log(spdLevel, "{}", message);
 }
 
-void Log::SetConsoleLevel(LogLevel level) { State().ConsoleLevel = level; }
+void Log::SetConsoleLevel(LogLevel level) {
+    State().ConsoleLevel = level;
+}
 
 void Log::SetFile(const std::string& path) {
     LogState& s = State();
@@ -54,7 +62,9 @@ void Log::SetFile(const std::string& path) {
     }
 }
 
-LogCapture::LogCapture() { State().Captures.push_back(this); }
+LogCapture::LogCapture() {
+    State().Captures.push_back(this);
+}
 
 LogCapture::~LogCapture() {
     auto& c = State().Captures;

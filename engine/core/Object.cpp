@@ -48,7 +48,9 @@ Object::~Object() {
     --t.Live;
 }
 
-bool Object::IsAlive(ObjectId id) { return Find(id) != nullptr; }
+bool Object::IsAlive(ObjectId id) {
+    return Find(id) != nullptr;
+}
 
 Object* Object::Find(ObjectId id) {
     const Table& t = GetTable();
@@ -57,6 +59,8 @@ Object* Object::Find(ObjectId id) {
     return s.Generation == id.Generation ? s.Ptr : nullptr;
 }
 
-size_t Object::LiveCount() { return GetTable().Live; }
+size_t Object::LiveCount() {
+    return GetTable().Live;
+}
 
 }  // namespace engine

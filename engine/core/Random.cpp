@@ -2,7 +2,9 @@
 
 namespace engine {
 namespace {
-uint32_t Rotl(uint32_t x, int k) { return (x << k) | (x >> (32 - k)); }
+uint32_t Rotl(uint32_t x, int k) {
+    return (x << k) | (x >> (32 - k));
+}
 uint32_t SplitMix(uint64_t& x) {
     uint64_t z = (x += 0x9E3779B97F4A7C15ull);
     z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
@@ -13,7 +15,8 @@ uint32_t SplitMix(uint64_t& x) {
 
 void Random::Seed(uint32_t seed) {
     uint64_t x = seed;
-    for (auto& s : _s) s = SplitMix(x);
+    for (auto& s : _s)
+        s = SplitMix(x);
 }
 
 uint32_t Random::NextUInt() {
@@ -36,8 +39,12 @@ int Random::Range(int min, int maxExclusive) {
     return static_cast<int>(static_cast<int64_t>(min) + static_cast<int64_t>(r));
 }
 
-float Random::Value() { return static_cast<float>(NextUInt() >> 8) / static_cast<float>((1u << 24) - 1); }
+float Random::Value() {
+    return static_cast<float>(NextUInt() >> 8) / static_cast<float>((1u << 24) - 1);
+}
 
-float Random::Range(float min, float max) { return min + (max - min) * Value(); }
+float Random::Range(float min, float max) {
+    return min + (max - min) * Value();
+}
 
 }  // namespace engine

@@ -15,8 +15,7 @@ public:
     Ref(T* p) : _ptr(p), _id(p ? static_cast<const Object*>(p)->GetId() : ObjectId{}) {}
     Ref(T& p) : Ref(&p) {}
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& other) : Ref(other.Get()) {}
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) : Ref(other.Get()) {}
 
     T* Get() const { return Object::IsAlive(_id) ? _ptr : nullptr; }
     T* operator->() const { return Get(); }

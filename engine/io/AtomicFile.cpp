@@ -16,7 +16,9 @@ namespace fs = std::filesystem;
 
 #ifdef ROOMHOP_POSIX_FILES
 namespace {
-std::string Errno(const std::string& what, const fs::path& p) { return what + " " + p.string() + ": " + std::strerror(errno); }
+std::string Errno(const std::string& what, const fs::path& p) {
+    return what + " " + p.string() + ": " + std::strerror(errno);
+}
 }  // namespace
 
 std::string AtomicFile::Write(const fs::path& path, std::string_view content) {

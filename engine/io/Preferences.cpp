@@ -65,11 +65,13 @@ void Preferences::DeleteAll() {
 void Preferences::Save() {
     if (!_dirty) return;
     nlohmann::json j = nlohmann::json::object();
-    for (const auto& [k, v] : _values) j[k] = v;
+    for (const auto& [k, v] : _values)
+        j[k] = v;
     std::error_code ec;
     if (_file.has_parent_path()) std::filesystem::create_directories(_file.parent_path(), ec);
     // Invalid UTF-8 in a value is replaced rather than failing the whole save.
-    const std::string err = AtomicFile::Write(_file, j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+    const std::string err =
+        AtomicFile::Write(_file, j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
     if (!err.empty()) {
         Log::Error(err);
         return;

@@ -7,10 +7,18 @@ namespace engine {
 
 Component::~Component() = default;
 
-Transform& Component::GetTransform() const { return _owner->GetTransform(); }
-const std::string& Component::GetName() const { return _owner->GetName(); }
-Scene* Component::GetScene() const { return _owner ? _owner->GetScene() : nullptr; }
-Engine& Component::GetEngine() const { return GetScene()->GetEngine(); }
+Transform& Component::GetTransform() const {
+    return _owner->GetTransform();
+}
+const std::string& Component::GetName() const {
+    return _owner->GetName();
+}
+Scene* Component::GetScene() const {
+    return _owner ? _owner->GetScene() : nullptr;
+}
+Engine& Component::GetEngine() const {
+    return GetScene()->GetEngine();
+}
 
 void Component::SetEnabled(bool enabled) {
     if (_enabled == enabled) return;
@@ -18,6 +26,8 @@ void Component::SetEnabled(bool enabled) {
     if (Scene* s = GetScene()) s->UpdateComponent(*this);
 }
 
-bool Component::IsActiveAndEnabled() const { return _live; }
+bool Component::IsActiveAndEnabled() const {
+    return _live;
+}
 
 }  // namespace engine

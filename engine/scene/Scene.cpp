@@ -12,7 +12,8 @@ Scene::Scene(Engine& engine) : _engine(engine) {}
 
 Scene::~Scene() {
     // Run every destruction hook while the engine's services still exist.
-    while (!_roots.empty()) DestroyObjectNow(*_roots.back());
+    while (!_roots.empty())
+        DestroyObjectNow(*_roots.back());
 }
 
 SceneObject& Scene::CreateObject(std::string name, SceneObject* parent) {
@@ -65,8 +66,10 @@ void Scene::UpdateActivation(SceneObject& o) {
 void Scene::UpdateActivation(SceneObject& o, bool parentActive) {
     const bool active = parentActive && o._activeSelf && !o._dying;
     // Index loops: hooks may add components or children.
-    for (size_t i = 1; i < o._components.size(); ++i) UpdateComponent(*o._components[i]);
-    for (size_t i = 0; i < o._children.size(); ++i) UpdateActivation(*o._children[i], active);
+    for (size_t i = 1; i < o._components.size(); ++i)
+        UpdateComponent(*o._components[i]);
+    for (size_t i = 0; i < o._children.size(); ++i)
+        UpdateActivation(*o._children[i], active);
 }
 
 void Scene::UpdateComponent(Component& c) {
@@ -109,7 +112,8 @@ void Scene::DestroyImmediate(Object& target) {
 }
 
 void Scene::RunDestroyHooks(SceneObject& o) {
-    for (size_t i = 0; i < o._children.size(); ++i) RunDestroyHooks(*o._children[i]);
+    for (size_t i = 0; i < o._children.size(); ++i)
+        RunDestroyHooks(*o._children[i]);
     for (size_t i = 1; i < o._components.size(); ++i) {
         Component& c = *o._components[i];
         if (c._destroyed) continue;
@@ -236,7 +240,8 @@ void Scene::RunDestroyQueue(double gameTime) {
     if (!_delayed.empty()) {
         auto due = std::stable_partition(_delayed.begin(), _delayed.end(),
                                          [&](const Delayed& d) { return d.DueTime > gameTime; });
-        for (auto it = due; it != _delayed.end(); ++it) _destroyQueue.push_back(it->Target);
+        for (auto it = due; it != _delayed.end(); ++it)
+            _destroyQueue.push_back(it->Target);
         _delayed.erase(due, _delayed.end());
     }
     // Destruction hooks may destroy more; those go in the same sweep.

@@ -47,7 +47,8 @@ public:
 
     template <class F>
     void ForEachObject(F&& f, bool includeInactive = true) const {
-        for (size_t i = 0; i < _roots.size(); ++i) _roots[i]->ForEachInTree(f, includeInactive);
+        for (size_t i = 0; i < _roots.size(); ++i)
+            _roots[i]->ForEachInTree(f, includeInactive);
     }
 
     // Frame phases, called by Engine::Frame in its documented order.

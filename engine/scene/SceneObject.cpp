@@ -38,7 +38,8 @@ void SceneObject::SetActive(bool active) {
 
 SceneObject* SceneObject::GetRoot() {
     SceneObject* o = this;
-    while (o->_parent) o = o->_parent;
+    while (o->_parent)
+        o = o->_parent;
     return o;
 }
 
@@ -91,7 +92,8 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorld) {
         _transform->SetRotation(worldRot);
         const glm::vec3 parentScale = parent ? parent->_transform->GetLossyScale() : glm::vec3(1);
         glm::vec3 local = worldScale;
-        for (int i = 0; i < 3; ++i) local[i] = parentScale[i] != 0 ? worldScale[i] / parentScale[i] : worldScale[i];
+        for (int i = 0; i < 3; ++i)
+            local[i] = parentScale[i] != 0 ? worldScale[i] / parentScale[i] : worldScale[i];
         _transform->SetLocalScale(local);
     }
     if (targetScene != _scene) SetSceneRecursive(targetScene);
@@ -136,7 +138,8 @@ SceneObject* SceneObject::FindChild(std::string_view path) const {
 
 std::string SceneObject::GetPath() const {
     std::string path = _name;
-    for (const SceneObject* p = _parent; p; p = p->_parent) path = p->_name + "/" + path;
+    for (const SceneObject* p = _parent; p; p = p->_parent)
+        path = p->_name + "/" + path;
     return path;
 }
 
@@ -158,10 +161,12 @@ void SceneObject::SetSceneRecursive(Scene* scene) {
     ForEachInTree([&](SceneObject& o) {
         if (o._scene == scene) return;
         if (o._scene)
-            for (auto& c : o._components) o._scene->Unregister(*c);
+            for (auto& c : o._components)
+                o._scene->Unregister(*c);
         o._scene = scene;
         if (scene)
-            for (auto& c : o._components) scene->Register(*c);
+            for (auto& c : o._components)
+                scene->Register(*c);
     });
 }
 
@@ -177,7 +182,8 @@ Component& SceneObject::AddComponent(std::unique_ptr<Component> c) {
 }
 
 void SceneObject::RemoveComponentNow(Component* c) {
-    auto it = std::find_if(_components.begin(), _components.end(), [&](const auto& p) { return p.get() == c; });
+    auto it =
+        std::find_if(_components.begin(), _components.end(), [&](const auto& p) { return p.get() == c; });
     if (it != _components.end()) _components.erase(it);
 }
 

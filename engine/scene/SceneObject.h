@@ -165,7 +165,8 @@ void SceneObject::ForEachInTree(F&& f, bool includeInactive) {
     if (!includeInactive && !_activeSelf) return;
     f(*this);
     // Index loop: the visitor may append children.
-    for (size_t i = 0; i < _children.size(); ++i) _children[i]->ForEachInTree(f, includeInactive);
+    for (size_t i = 0; i < _children.size(); ++i)
+        _children[i]->ForEachInTree(f, includeInactive);
 }
 
 template <class T>

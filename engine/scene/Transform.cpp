@@ -1,8 +1,8 @@
 #include "engine/scene/Transform.h"
 
-#include <glm/gtc/matrix_transform.hpp>
 #include <algorithm>
 #include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/scene/SceneObject.h"
 
@@ -20,7 +20,8 @@ float Wrap360(float deg) {
 void Transform::MarkDirty() {
     if (_worldDirty) return;  // a dirty node's subtree is already dirty
     _worldDirty = true;
-    for (auto& child : GetSceneObject()._children) child->GetTransform().MarkDirty();
+    for (auto& child : GetSceneObject()._children)
+        child->GetTransform().MarkDirty();
 }
 
 void Transform::SetLocalPosition(const glm::vec3& p) {
@@ -41,8 +42,12 @@ void Transform::SetLocalScale(const glm::vec3& s) {
     MarkDirty();
 }
 
-glm::vec3 Transform::GetLocalEulerAngles() const { return QuatToEuler(_localRotation); }
-void Transform::SetLocalEulerAngles(const glm::vec3& d) { SetLocalRotation(EulerToQuat(d)); }
+glm::vec3 Transform::GetLocalEulerAngles() const {
+    return QuatToEuler(_localRotation);
+}
+void Transform::SetLocalEulerAngles(const glm::vec3& d) {
+    SetLocalRotation(EulerToQuat(d));
+}
 
 const glm::mat4& Transform::GetLocalToWorldMatrix() const {
     if (_worldDirty) {
@@ -55,7 +60,9 @@ const glm::mat4& Transform::GetLocalToWorldMatrix() const {
     return _world;
 }
 
-glm::vec3 Transform::GetPosition() const { return glm::vec3(GetLocalToWorldMatrix()[3]); }
+glm::vec3 Transform::GetPosition() const {
+    return glm::vec3(GetLocalToWorldMatrix()[3]);
+}
 
 void Transform::SetPosition(const glm::vec3& p) {
     const Transform* parent = GetParent();
@@ -72,8 +79,12 @@ void Transform::SetRotation(const glm::quat& q) {
     SetLocalRotation(parent ? glm::inverse(parent->GetRotation()) * q : q);
 }
 
-glm::vec3 Transform::GetEulerAngles() const { return QuatToEuler(GetRotation()); }
-void Transform::SetEulerAngles(const glm::vec3& d) { SetRotation(EulerToQuat(d)); }
+glm::vec3 Transform::GetEulerAngles() const {
+    return QuatToEuler(GetRotation());
+}
+void Transform::SetEulerAngles(const glm::vec3& d) {
+    SetRotation(EulerToQuat(d));
+}
 
 glm::vec3 Transform::GetLossyScale() const {
     const Transform* parent = GetParent();
@@ -88,7 +99,9 @@ glm::vec3 Transform::InverseTransformPoint(const glm::vec3& p) const {
     return glm::vec3(glm::inverse(GetLocalToWorldMatrix()) * glm::vec4(p, 1));
 }
 
-glm::vec3 Transform::TransformDirection(const glm::vec3& d) const { return GetRotation() * d; }
+glm::vec3 Transform::TransformDirection(const glm::vec3& d) const {
+    return GetRotation() * d;
+}
 
 Transform* Transform::GetParent() const {
     SceneObject* p = GetSceneObject()._parent;
@@ -99,7 +112,9 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
     GetSceneObject().SetParent(parent ? &parent->GetSceneObject() : nullptr, keepWorld);
 }
 
-int Transform::GetChildCount() const { return static_cast<int>(GetSceneObject()._children.size()); }
+int Transform::GetChildCount() const {
+    return static_cast<int>(GetSceneObject()._children.size());
+}
 
 Transform* Transform::GetChild(int index) const {
     auto& c = GetSceneObject()._children;
@@ -107,9 +122,15 @@ Transform* Transform::GetChild(int index) const {
     return &c[static_cast<size_t>(index)]->GetTransform();
 }
 
-int Transform::GetSiblingIndex() const { return GetSceneObject().GetSiblingIndex(); }
-void Transform::SetSiblingIndex(int index) { GetSceneObject().SetSiblingIndex(index); }
-void Transform::SetAsLastSibling() { GetSceneObject().SetSiblingIndex(1 << 30); }
+int Transform::GetSiblingIndex() const {
+    return GetSceneObject().GetSiblingIndex();
+}
+void Transform::SetSiblingIndex(int index) {
+    GetSceneObject().SetSiblingIndex(index);
+}
+void Transform::SetAsLastSibling() {
+    GetSceneObject().SetSiblingIndex(1 << 30);
+}
 
 Transform* Transform::Find(std::string_view path) const {
     SceneObject* o = GetSceneObject().FindChild(path);

@@ -80,13 +80,16 @@ TEST_F(SceneLifecycleTest, DelayedDestructionUsesGameTime) {
     auto& o = scene.CreateObject("A");
     Ref<SceneObject> ref(&o);
     scene.Destroy(o, 0.5f);
-    for (int i = 0; i < 20; ++i) engine.Frame(0.02f);  // 0.4 s
+    for (int i = 0; i < 20; ++i)
+        engine.Frame(0.02f);  // 0.4 s
     EXPECT_TRUE(ref);
     engine.SetTimeScale(0);
-    for (int i = 0; i < 20; ++i) engine.Frame(0.02f);
+    for (int i = 0; i < 20; ++i)
+        engine.Frame(0.02f);
     EXPECT_TRUE(ref) << "paused time must not advance the timer";
     engine.SetTimeScale(1);
-    for (int i = 0; i < 6; ++i) engine.Frame(0.02f);
+    for (int i = 0; i < 6; ++i)
+        engine.Frame(0.02f);
     EXPECT_FALSE(ref);
 }
 
