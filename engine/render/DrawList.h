@@ -48,7 +48,7 @@ struct DrawItem {
     // corners may wind the other way round; draw both windings (no back-face culling).
     glm::vec2 Corners[4] = {};
     // Texture coordinates of the corners, 0..1 across the whole texture, v = 0 at the image's top
-    // row (file order). Flips are already applied here.
+    // row (file order). Flips and mirrors live in the corners, not here.
     glm::vec2 Uvs[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
 
     // At most one texture source; neither means a solid quad of Tint.

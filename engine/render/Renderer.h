@@ -1,0 +1,51 @@
+#pragma once
+// Base of the components that put something into the world pass: a sorting layer (by name, see
+// SortingLayers), a sorting order within it, and world bounds. Enabled follows the component's
+// enabled switch; an object on render layer n is drawn only by cameras whose mask has bit n.
+#include <cstdint>
+#include <string>
+
+#include "engine/render/Bounds.h"
+#include "engine/render/SortingLayers.h"
+#include "engine/scene/Component.h"
+
+namespace engine {
+
+class Renderer : public Component {
+public:
+    enum class Kind : uint8_t { Sprite, Text };
+
+    Kind GetKind() const { return _kind; }
+
+    const std::string& GetSortingLayerName() const { return _sortingLayerName; }
+    void SetSortingLayerName(std::string name) {
+        _sortingLayerName = std::move(name);
+        _layerVersion = 0;
+    }
+    // Place of the sorting layer in SortingLayers (cached until the list changes).
+    int GetSortingLayerValue() const {
+        if (_layerVersion != SortingLayers::GetVersion() || _layerVersion == 0) {
+            _layerValue = SortingLayers::GetValue(_sortingLayerName);
+            _layerVersion = SortingLayers::GetVersion();
+        }
+        return _layerValue;
+    }
+    int GetSortingOrder() const { return _sortingOrder; }
+    void SetSortingOrder(int order) { _sortingOrder = order; }
+
+    // World-space box around what is drawn.
+    virtual Bounds GetBounds() const = 0;
+
+protected:
+    explicit Renderer(Kind kind) : _kind(kind) {}
+
+    std::string _sortingLayerName{SortingLayers::DefaultName};
+    int _sortingOrder = 0;
+
+private:
+    Kind _kind;
+    mutable int _layerValue = 0;
+    mutable uint32_t _layerVersion = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,69 @@
+#pragma once
+// Turns the scene's renderers into the world passes of a DrawList: one pass per enabled camera
+// (in Camera::GetAllCameras order), each holding the sprites and labels that camera sees, with
+// corners already in the target's pixels.
+//
+// Draw order inside a pass: sorting layer (its place in SortingLayers), then sorting order, then
+// hierarchy order (depth first, parents before children, components in order). A SortingGroup
+// makes its subtree one block at the group's layer and order: the block is sorted among its
+// neighbours by the group's key and everything inside it is sorted among itself.
+//
+// Culling: an object on render layer n is skipped by cameras whose culling mask lacks bit n;
+// an item entirely outside the camera's viewport or its near..far range is skipped; so is an
+// item with zero alpha and a sprite renderer without a sprite.
+//
+// Keep one builder alive across frames: its buffers and the list's are reused, so building a
+// steady scene allocates nothing.
+#include <cstdint>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/render/DrawList.h"
+
+namespace engine {
+
+class Scene;
+class SceneObject;
+class Camera;
+class Renderer;
+
+class WorldDrawListBuilder {
+public:
+    // Clears `out` and fills it with a pass for every enabled camera of the scene.
+    void Build(Scene& scene, glm::ivec2 screenSize, DrawList& out);
+    // Appends the pass of one camera (enabled or not) without clearing `out`.
+    void AppendCamera(Scene& scene, Camera& camera, glm::ivec2 screenSize, DrawList& out);
+
+private:
+    struct Entry {
+        int32_t Group;    // the block the entry sorts in; 0 is the whole scene
+        int32_t Layer;    // sorting layer value
+        int32_t Order;    // sorting order
+        uint32_t Seq;     // hierarchy position
+        int32_t Payload;  // >= 0: index into _renderers; < 0: the nested group -(Payload + 1)
+    };
+    struct Drawn {
+        const Renderer* Source;
+        uint32_t LayerBit;  // 1 << render layer of its object
+    };
+
+    void Gather(Scene& scene);
+    void Visit(SceneObject& o, int32_t group);
+    void Flatten(int32_t group);
+    void AppendPass(Camera& camera, glm::ivec2 screenSize, DrawList& out);
+
+    std::vector<Entry> _entries;
+    std::vector<Drawn> _renderers;
+    std::vector<uint32_t> _groupBegin;  // per group, its range in the sorted entries
+    std::vector<uint32_t> _groupEnd;
+    std::vector<uint32_t> _ordered;  // indices into _renderers in final draw order
+    std::vector<Camera*> _cameras;
+    uint32_t _seq = 0;
+    int32_t _groupCount = 0;
+};
+
+// Builds with a builder kept for the calling thread (tests, tools); a back end keeps its own.
+void BuildWorldDrawList(Scene& scene, glm::ivec2 screenSize, DrawList& out);
+
+}  // namespace engine
