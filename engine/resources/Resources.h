@@ -1,18 +1,130 @@
 #pragma once
-// Asset roots and typed, cached loading by resource path. (Being built.)
+// Asset roots and typed, cached loading by resource path.
+//
+// A resource path names a file below the asset roots without its extension, with '/' between
+// names: "Game/Prefabs/Levels/Level 1". The roots are searched from the last to the first, so an
+// overlay folder wins over the built-in assets; within one root the asset type's extensions are
+// tried in order. A path that is absolute, has "..", "." or empty names, a backslash, a colon,
+// a control character, or that leads out of its root (a symlink) loads nothing and logs one line.
+//
+// An asset type declares where its files are and how to read one:
+//     struct Sprite {
+//         static constexpr std::array<std::string_view, 2> Extensions{".png", ".svg"};
+//         static std::shared_ptr<Sprite> LoadFromFile(const std::filesystem::path& file, Resources& r);
+//     };
+// LoadFromFile logs its own errors and returns null for a file it cannot read.
+#include <exception>
 #include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace engine {
 class Engine;
 
+template <class T>
+concept AssetType = requires(const std::filesystem::path& file, class Resources& r) {
+    T::Extensions.size();
+    { T::LoadFromFile(file, r) } -> std::convertible_to<std::shared_ptr<const T>>;
+};
+
 class Resources {
 public:
-    Resources(Engine& engine, std::vector<std::filesystem::path> roots) : _engine(engine), _roots(std::move(roots)) {}
+    Resources(Engine& engine, std::vector<std::filesystem::path> roots);
+    ~Resources();
+    Resources(const Resources&) = delete;
+    Resources& operator=(const Resources&) = delete;
+
+    Engine& GetEngine() const { return _engine; }
+
+    // Adds an overlay root that wins over every earlier one; drops the cache.
+    void AddRoot(const std::filesystem::path& root);
+    const std::vector<std::filesystem::path>& GetRoots() const { return _roots; }
+
+    // True for a well-formed relative resource path (see above); no file access.
+    static bool IsSafePath(std::string_view path);
+
+    // The file a resource path names, with the first extension that exists in the last root that
+    // has one. Nothing for a missing file; nothing and one error line for an unsafe path.
+    std::optional<std::filesystem::path> FindFile(std::string_view path,
+                                                  const std::vector<std::string_view>& extensions) const;
+
+    // Loads (once) and caches; null for a missing or unreadable resource. The caller logs a miss.
+    template <AssetType T>
+    std::shared_ptr<const T> Load(std::string_view path);
+    // True while `path` is being loaded as a T further up the stack (a nesting cycle).
+    template <AssetType T>
+    bool IsLoading(std::string_view path) const {
+        return _loading.contains(Key{typeid(T), std::string(path)});
+    }
+
+    // Resource paths of all files below `folder` ("" for everything) in every root that end in one
+    // of `extensions` (every file when empty), sorted, each once.
+    std::vector<std::string> List(std::string_view folder,
+                                  const std::vector<std::string_view>& extensions) const;
+    template <AssetType T>
+    std::vector<std::string> List(std::string_view folder) const {
+        return List(folder, ExtensionsOf<T>());
+    }
+
+    // The resource path an asset was loaded from; empty for one that did not come from here.
+    std::string GetPathOf(const void* asset) const;
+
+    // Forgets every cached asset (those still held elsewhere stay alive).
+    void ClearCache();
 
 private:
+    using Key = std::pair<std::type_index, std::string>;
+
+    template <AssetType T>
+    static std::vector<std::string_view> ExtensionsOf() {
+        std::vector<std::string_view> out;
+        for (const auto& e : T::Extensions)
+            out.emplace_back(e);
+        return out;
+    }
+    // Logs and returns false for a path that cannot be loaded safely.
+    bool CheckPath(std::string_view path) const;
+    std::optional<std::filesystem::path> FindChecked(std::string_view path,
+                                                     const std::vector<std::string_view>& extensions) const;
+    static void LogLoadFailure(const std::filesystem::path& file, const char* what);
+    void Remember(const Key& key, std::shared_ptr<const void> asset);
+
     Engine& _engine;
     std::vector<std::filesystem::path> _roots;
+    std::vector<std::filesystem::path> _canonicalRoots;  // empty where a root does not exist
+    std::map<Key, std::shared_ptr<const void>> _cache;   // null entries remember a miss
+    // Asset address to its path; weak, so an address reused by another object is not mistaken.
+    std::unordered_map<const void*, std::pair<std::weak_ptr<const void>, std::string>> _paths;
+    std::set<Key> _loading;
 };
+
+template <AssetType T>
+std::shared_ptr<const T> Resources::Load(std::string_view path) {
+    Key key{typeid(T), std::string(path)};
+    if (const auto it = _cache.find(key); it != _cache.end())
+        return std::static_pointer_cast<const T>(it->second);
+    if (_loading.contains(key)) return nullptr;  // a cycle; the loader that closes it reports it
+    if (!CheckPath(path)) return nullptr;        // not cached: every attempt is reported
+    std::shared_ptr<const T> asset;
+    if (const auto file = FindChecked(path, ExtensionsOf<T>())) {
+        _loading.insert(key);
+        try {
+            asset = T::LoadFromFile(*file, *this);
+        } catch (const std::exception& e) {
+            LogLoadFailure(*file, e.what());
+        }
+        _loading.erase(key);
+    }
+    Remember(key, asset);
+    return asset;
+}
 
 }  // namespace engine

@@ -1,0 +1,12 @@
+#include "engine/scene/EngineComponents.h"
+
+#include "engine/scene/ComponentRegistry.h"
+
+namespace engine {
+
+// One line per subsystem, each calling the registration function of its own folder.
+void RegisterEngineComponents(ComponentRegistry& registry) {
+    (void)registry;
+}
+
+}  // namespace engine
