@@ -14,27 +14,41 @@
 namespace engine {
 namespace {
 
+// A local-space-to-target-pixels mapping for points in the local z = 0 plane, which is all a
+// sprite or a label needs: three columns of the full matrix instead of the whole product.
+struct LocalToScreen {
+    glm::vec4 X, Y, Origin;
+
+    LocalToScreen(const glm::mat4& worldToScreen, const glm::mat4& localToWorld)
+        : X(worldToScreen * localToWorld[0]),
+          Y(worldToScreen * localToWorld[1]),
+          Origin(worldToScreen * localToWorld[3]) {}
+    glm::vec4 operator()(float x, float y) const { return X * x + Y * y + Origin; }
+};
+
 // One camera's projection onto its target, worked out once per pass.
 struct Projector {
     glm::mat4 WorldToScreen;
-    glm::mat4 View;
+    glm::vec4 ViewDepthRow;  // dot with a world point: distance in front of the camera
     Rect Viewport;
     bool Perspective;
 
-    // Screen corners of a local rectangle under `local` (local to world); false when the
-    // rectangle lies outside the view or (perspective) reaches behind the camera.
-    bool Corners(const glm::mat4& localToScreen, const Rect& r, glm::vec2 out[4]) const {
-        const glm::vec4 p[4] = {localToScreen * glm::vec4(r.X, r.Y, 0, 1),
-                                localToScreen * glm::vec4(r.XMax(), r.Y, 0, 1),
-                                localToScreen * glm::vec4(r.XMax(), r.YMax(), 0, 1),
-                                localToScreen * glm::vec4(r.X, r.YMax(), 0, 1)};
+    float Depth(const glm::vec4& world) const { return glm::dot(ViewDepthRow, world); }
+    glm::vec2 Point(const glm::vec4& p) const { return Perspective ? glm::vec2(p) / p.w : glm::vec2(p); }
+
+    // Target corners of a local rectangle; false when it lies outside the view or its depth
+    // range, or (perspective) reaches behind the camera.
+    bool Corners(const LocalToScreen& m, const Rect& r, glm::vec2 out[4]) const {
+        const glm::vec4 p[4] = {m(r.X, r.Y), m(r.XMax(), r.Y), m(r.XMax(), r.YMax()), m(r.X, r.YMax())};
         bool allNear = true, allFar = true;
         glm::vec2 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
         for (int i = 0; i < 4; ++i) {
-            if (Perspective && p[i].w <= 0) return false;
-            const float invW = Perspective ? 1.0f / p[i].w : 1.0f;
-            out[i] = glm::vec2(p[i]) * invW;
-            const float z = p[i].z * invW;
+            float z = p[i].z;
+            if (Perspective) {
+                if (p[i].w <= 0) return false;
+                z /= p[i].w;
+            }
+            out[i] = Point(p[i]);
             allNear = allNear && z < -1;
             allFar = allFar && z > 1;
             lo = glm::min(lo, out[i]);
@@ -45,10 +59,14 @@ struct Projector {
     }
 };
 
-void EmitQuad(DrawList& out, const Projector& proj, const glm::mat4& toScreen, const glm::mat4& world,
+const DrawItem kBlankItem;
+
+void EmitQuad(DrawList& out, const Projector& proj, const LocalToScreen& toScreen, const glm::mat4& world,
               const Rect& local, glm::vec4 uv, const SpriteRenderer& r, float depth) {
-    DrawItem item;
-    if (!proj.Corners(toScreen, local, item.Corners)) return;
+    glm::vec2 corners[4];
+    if (!proj.Corners(toScreen, local, corners)) return;
+    DrawItem& item = out.AddItem(kBlankItem);
+    std::copy(corners, corners + 4, item.Corners);
     // uv: min u, top v, max u, bottom v; corners run bottom-left, bottom-right, top-right, top-left.
     item.Uvs[0] = {uv.x, uv.w};
     item.Uvs[1] = {uv.z, uv.w};
@@ -59,14 +77,13 @@ void EmitQuad(DrawList& out, const Projector& proj, const glm::mat4& toScreen, c
     item.Source = r.GetId();
     item.World = world;
     item.Depth = depth;
-    out.AddItem(item);
 }
 
 void EmitSprite(DrawList& out, const Projector& proj, const SpriteRenderer& r) {
     const Sprite& sprite = *r.GetSprite();
     const glm::mat4 world = r.GetDrawMatrix();
-    const glm::mat4 toScreen = proj.WorldToScreen * world;
-    const float depth = -(proj.View * world[3]).z;
+    const LocalToScreen toScreen(proj.WorldToScreen, world);
+    const float depth = proj.Depth(world[3]);
     const Rect local = r.GetLocalRect();
     const glm::vec4 uv = sprite.GetUvRect();
     const glm::vec4 border = sprite.GetBorder();  // left, bottom, right, top (pixels)
@@ -106,7 +123,7 @@ void EmitSprite(DrawList& out, const Projector& proj, const SpriteRenderer& r) {
 void EmitText(DrawList& out, const Projector& proj, const TextLabel& label) {
     if (label.GetText().empty() || label.GetFontSize() <= 0) return;
     const glm::mat4& world = label.GetTransform().GetLocalToWorldMatrix();
-    const glm::mat4 toScreen = proj.WorldToScreen * world;
+    const LocalToScreen toScreen(proj.WorldToScreen, world);
     glm::vec2 extent[4];
     if (!proj.Corners(toScreen, label.GetLocalExtent(), extent)) return;
 
@@ -116,15 +133,11 @@ void EmitText(DrawList& out, const Projector& proj, const TextLabel& label) {
         // The box itself is off screen while the text may still reach in: keep the corners.
         const Rect r = label.GetLocalRect();
         const glm::vec2 local[4] = {r.Min(), {r.XMax(), r.Y}, r.Max(), {r.X, r.YMax()}};
-        for (int i = 0; i < 4; ++i) {
-            const glm::vec4 p = toScreen * glm::vec4(local[i], 0, 1);
-            item.Corners[i] = glm::vec2(p) / (proj.Perspective ? p.w : 1.0f);
-        }
+        for (int i = 0; i < 4; ++i)
+            item.Corners[i] = proj.Point(toScreen(local[i].x, local[i].y));
     }
     // Pixels per world unit along the box's vertical axis, at its centre.
-    const glm::vec4 c0 = toScreen * glm::vec4(0, 0, 0, 1), c1 = toScreen * glm::vec4(0, 1, 0, 1);
-    const glm::vec2 s0 = glm::vec2(c0) / (proj.Perspective ? c0.w : 1.0f);
-    const glm::vec2 s1 = glm::vec2(c1) / (proj.Perspective ? c1.w : 1.0f);
+    const glm::vec2 s0 = proj.Point(toScreen(0, 0)), s1 = proj.Point(toScreen(0, 1));
     item.FontPixelSize = label.GetFontSize() * glm::length(s1 - s0);
     item.FontRef = label.GetFont().get();
     item.Tint = label.GetColor();
@@ -134,7 +147,7 @@ void EmitText(DrawList& out, const Projector& proj, const TextLabel& label) {
         (label.IsWrapping() ? DrawItem::TextWrap : 0) | (label.IsRichText() ? DrawItem::TextRichText : 0);
     item.Source = label.GetId();
     item.World = world;
-    item.Depth = -(proj.View * world[3]).z;
+    item.Depth = proj.Depth(world[3]);
     out.AddText(item, label.GetText());
 }
 
@@ -160,25 +173,47 @@ void WorldDrawListBuilder::AppendCamera(Scene& scene, Camera& camera, glm::ivec2
     AppendPass(camera, screenSize, out);
 }
 
+WorldDrawListBuilder::Entry WorldDrawListBuilder::MakeEntry(int32_t group, int layer, int order, uint32_t seq,
+                                                            int32_t payload) {
+    const uint64_t g = static_cast<uint64_t>(group) & 0xffffffu;
+    const uint64_t l = static_cast<uint64_t>(std::clamp(layer, 0, 255));
+    const uint64_t o = static_cast<uint32_t>(order) ^ 0x80000000u;
+    return {(g << 40) | (l << 32) | o, seq, payload};
+}
+
+WorldDrawListBuilder::TypeClass WorldDrawListBuilder::Classify(const Component& c) {
+    const std::type_info* type = &typeid(c);
+    for (const auto& [known, kind] : _types)
+        if (known == type) return kind;
+    TypeClass kind = TypeClass::Other;
+    if (*type == typeid(SpriteRenderer))
+        kind = TypeClass::Sprite;
+    else if (*type == typeid(TextLabel))
+        kind = TypeClass::Text;
+    else if (*type == typeid(SortingGroup))
+        kind = TypeClass::Group;
+    _types.emplace_back(type, kind);
+    return kind;
+}
+
 void WorldDrawListBuilder::Gather(Scene& scene) {
     _entries.clear();
     _renderers.clear();
-    _ordered.clear();
     _seq = 0;
     _groupCount = 1;
     for (const auto& root : scene.GetRoots())
         Visit(*root, 0);
+    // Same entries as last time (keys, hierarchy positions and renderer slots): same order.
+    if (_entries == _previous && !_ordered.empty()) return;
+    _previous = _entries;
+    _ordered.clear();
 
-    std::sort(_entries.begin(), _entries.end(), [](const Entry& a, const Entry& b) {
-        if (a.Group != b.Group) return a.Group < b.Group;
-        if (a.Layer != b.Layer) return a.Layer < b.Layer;
-        if (a.Order != b.Order) return a.Order < b.Order;
-        return a.Seq < b.Seq;
-    });
+    std::sort(_entries.begin(), _entries.end(),
+              [](const Entry& a, const Entry& b) { return a.Key != b.Key ? a.Key < b.Key : a.Seq < b.Seq; });
     _groupBegin.assign(size_t(_groupCount), 0);
     _groupEnd.assign(size_t(_groupCount), 0);
     for (uint32_t i = 0; i < _entries.size(); ++i) {
-        const auto g = size_t(_entries[i].Group);
+        const auto g = size_t(_entries[i].Group());
         if (_groupEnd[g] == 0) _groupBegin[g] = i;
         _groupEnd[g] = i + 1;
     }
@@ -189,24 +224,24 @@ void WorldDrawListBuilder::Visit(SceneObject& o, int32_t group) {
     if (!o.IsActiveSelf()) return;
     const uint32_t layerBit = 1u << (static_cast<unsigned>(o.GetLayer()) & 31u);
     const auto& components = o.GetAllComponents();
-    // The group comes first: it holds its own object's renderers too.
-    for (const auto& c : components) {
-        const Component& comp = *c;
-        if (typeid(comp) != typeid(SortingGroup) || !comp.IsEnabled()) continue;
+    // The group comes first: it holds its own object's renderers too. Index 0 is the transform.
+    for (size_t i = 1; i < components.size(); ++i) {
+        const Component& comp = *components[i];
+        if (Classify(comp) != TypeClass::Group || !comp.IsEnabled()) continue;
         const auto& sg = static_cast<const SortingGroup&>(comp);
         const int32_t inner = _groupCount++;
-        _entries.push_back({group, sg.GetSortingLayerValue(), sg.GetSortingOrder(), _seq++, -(inner + 1)});
+        _entries.push_back(
+            MakeEntry(group, sg.GetSortingLayerValue(), sg.GetSortingOrder(), _seq++, -(inner + 1)));
         group = inner;
         break;
     }
-    for (const auto& c : components) {
-        const Component& comp = *c;
-        const std::type_info& type = typeid(comp);
-        if (type != typeid(SpriteRenderer) && type != typeid(TextLabel)) continue;
-        if (!comp.IsEnabled()) continue;
+    for (size_t i = 1; i < components.size(); ++i) {
+        const Component& comp = *components[i];
+        const TypeClass kind = Classify(comp);
+        if ((kind != TypeClass::Sprite && kind != TypeClass::Text) || !comp.IsEnabled()) continue;
         const auto& r = static_cast<const Renderer&>(comp);
-        _entries.push_back({group, r.GetSortingLayerValue(), r.GetSortingOrder(), _seq++,
-                            static_cast<int32_t>(_renderers.size())});
+        _entries.push_back(MakeEntry(group, r.GetSortingLayerValue(), r.GetSortingOrder(), _seq++,
+                                     static_cast<int32_t>(_renderers.size())));
         _renderers.push_back({&r, layerBit});
     }
     for (const auto& child : o.GetChildren())
@@ -240,7 +275,10 @@ void WorldDrawListBuilder::AppendPass(Camera& camera, glm::ivec2 screenSize, Dra
     out.BeginPass(pass);
     if (pass.Viewport.IsEmpty()) return;
 
-    const Projector proj{camera.GetWorldToScreenMatrix(target), camera.GetViewMatrix(), pass.Viewport,
+    const glm::mat4 view = camera.GetViewMatrix();
+    // Eye space looks down -Z, so the depth is minus the eye z.
+    const glm::vec4 depthRow = -glm::vec4(view[0][2], view[1][2], view[2][2], view[3][2]);
+    const Projector proj{camera.GetWorldToScreenMatrix(target), depthRow, pass.Viewport,
                          !camera.IsOrthographic()};
     const unsigned mask = camera.GetCullingMask();
     for (const uint32_t index : _ordered) {

@@ -15,6 +15,8 @@
 // Keep one builder alive across frames: its buffers and the list's are reused, so building a
 // steady scene allocates nothing.
 #include <cstdint>
+#include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -27,6 +29,7 @@ class Scene;
 class SceneObject;
 class Camera;
 class Renderer;
+class Component;
 
 class WorldDrawListBuilder {
 public:
@@ -37,28 +40,38 @@ public:
 
 private:
     struct Entry {
-        int32_t Group;    // the block the entry sorts in; 0 is the whole scene
-        int32_t Layer;    // sorting layer value
-        int32_t Order;    // sorting order
-        uint32_t Seq;     // hierarchy position
+        // Block, sorting layer and sorting order packed so one comparison orders them: group in
+        // the top 24 bits, layer in the next 8, the order (offset to unsigned) in the low 32.
+        uint64_t Key;
+        uint32_t Seq;     // hierarchy position, the tie-break
         int32_t Payload;  // >= 0: index into _renderers; < 0: the nested group -(Payload + 1)
+        int32_t Group() const { return static_cast<int32_t>(Key >> 40); }
+        bool operator==(const Entry&) const = default;
     };
+    enum class TypeClass : uint8_t { Other, Sprite, Text, Group };
     struct Drawn {
         const Renderer* Source;
         uint32_t LayerBit;  // 1 << render layer of its object
     };
 
+    static Entry MakeEntry(int32_t group, int layer, int order, uint32_t seq, int32_t payload);
+    // Sorts components into the kinds the walk cares about; each distinct type is asked once.
+    TypeClass Classify(const Component& c);
     void Gather(Scene& scene);
     void Visit(SceneObject& o, int32_t group);
     void Flatten(int32_t group);
     void AppendPass(Camera& camera, glm::ivec2 screenSize, DrawList& out);
 
     std::vector<Entry> _entries;
+    // The entries as gathered last time, before sorting: when a frame gathers the same ones, the
+    // sorted order is the same and the sort is skipped.
+    std::vector<Entry> _previous;
     std::vector<Drawn> _renderers;
     std::vector<uint32_t> _groupBegin;  // per group, its range in the sorted entries
     std::vector<uint32_t> _groupEnd;
     std::vector<uint32_t> _ordered;  // indices into _renderers in final draw order
     std::vector<Camera*> _cameras;
+    std::vector<std::pair<const std::type_info*, TypeClass>> _types;
     uint32_t _seq = 0;
     int32_t _groupCount = 0;
 };

@@ -130,6 +130,10 @@ TEST_F(RenderDrawListTest, SortingGroupsDrawTheirSubtreeAsOneBlock) {
     own.SetSprite(sprite);
     own.SetSortingOrder(5);
     EXPECT_EQ(Order(), (std::vector<std::string>{"body2", "unit2", "label2", "body1", "label1", "loose"}));
+    // A new order in a steady scene re-sorts: the unit moves in front.
+    u1.GetComponent<SortingGroup>()->SetSortingOrder(7);
+    EXPECT_EQ(Order(), (std::vector<std::string>{"body1", "label1", "body2", "unit2", "label2", "loose"}));
+    u1.GetComponent<SortingGroup>()->SetSortingOrder(9);
 
     // A nested group is a block inside the block.
     auto& inner = scene.CreateObject("inner", &u1);
