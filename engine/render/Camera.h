@@ -29,6 +29,9 @@
 
 namespace engine {
 
+template <class T>
+class FieldTable;
+
 class Camera final : public Component {
 public:
     enum class ClearFlags { SolidColor = 0, DepthOnly = 1, Nothing = 2 };
@@ -99,6 +102,8 @@ public:
     // The ray from the near plane through a screen point (z ignored); direction unit length.
     Ray ScreenPointToRay(const glm::vec3& screen) const;
     Ray ViewportPointToRay(const glm::vec3& viewport) const;
+
+    static void DeclareFields(FieldTable<Camera>& f);
 
 protected:
     void OnEnable() override;

@@ -12,6 +12,8 @@
 
 namespace engine {
 
+class Resources;
+
 class Font {
 public:
     static constexpr std::array<std::string_view, 2> Extensions{".ttf", ".otf"};
@@ -19,18 +21,19 @@ public:
 
     // Null (and one error line naming the file) when the file is missing or not a font.
     static std::shared_ptr<Font> LoadFromFile(const std::filesystem::path& file);
+    // The form the resources call (Resources::Load<Font>("Game/Fonts/Title")).
+    static std::shared_ptr<Font> LoadFromFile(const std::filesystem::path& file, Resources&) {
+        return LoadFromFile(file);
+    }
     static std::shared_ptr<Font> Create(std::filesystem::path file, float defaultSize = kDefaultSize);
 
     const std::filesystem::path& GetFile() const { return _file; }
-    const std::string& GetResourcePath() const { return _resourcePath; }
-    void SetResourcePath(std::string path) { _resourcePath = std::move(path); }
     float GetDefaultSize() const { return _defaultSize; }
 
 private:
     Font() = default;
 
     std::filesystem::path _file;
-    std::string _resourcePath;
     float _defaultSize = kDefaultSize;
 };
 

@@ -11,6 +11,9 @@
 
 namespace engine {
 
+template <class T>
+class FieldTable;
+
 class Renderer : public Component {
 public:
     enum class Kind : uint8_t { Sprite, Text };
@@ -35,6 +38,9 @@ public:
 
     // World-space box around what is drawn.
     virtual Bounds GetBounds() const = 0;
+
+    // "sortingLayer" and "sortingOrder", included by each renderer after its own fields.
+    static void DeclareFields(FieldTable<Renderer>& f);
 
 protected:
     explicit Renderer(Kind kind) : _kind(kind) {}

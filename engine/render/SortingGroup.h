@@ -9,6 +9,9 @@
 
 namespace engine {
 
+template <class T>
+class FieldTable;
+
 class SortingGroup final : public Component {
 public:
     const std::string& GetSortingLayerName() const { return _sortingLayerName; }
@@ -25,6 +28,9 @@ public:
     }
     int GetSortingOrder() const { return _sortingOrder; }
     void SetSortingOrder(int order) { _sortingOrder = order; }
+
+    // "sortingLayer" and "order".
+    static void DeclareFields(FieldTable<SortingGroup>& f);
 
 private:
     std::string _sortingLayerName{SortingLayers::DefaultName};

@@ -21,6 +21,8 @@
 
 namespace engine {
 
+class Resources;
+
 class Sprite {
 public:
     struct Settings {
@@ -37,6 +39,10 @@ public:
     // Reads the image header and the optional settings file. Null (and one error line naming the
     // file) when the file is missing or not a PNG/SVG with a usable size.
     static std::shared_ptr<Sprite> LoadFromFile(const std::filesystem::path& file);
+    // The form the resources call (Resources::Load<Sprite>("Game/Sprites/roof")).
+    static std::shared_ptr<Sprite> LoadFromFile(const std::filesystem::path& file, Resources&) {
+        return LoadFromFile(file);
+    }
     // A sprite over an image whose size is already known (tests, generated content).
     static std::shared_ptr<Sprite> Create(std::filesystem::path file, int imageWidth, int imageHeight,
                                           const Settings& settings);
@@ -47,9 +53,6 @@ public:
     static bool ReadImageSize(const std::filesystem::path& file, int& width, int& height, std::string& error);
 
     const std::filesystem::path& GetFile() const { return _file; }
-    // The resource path it was loaded by, when it came through the resources ("Game/Sprites/roof").
-    const std::string& GetResourcePath() const { return _resourcePath; }
-    void SetResourcePath(std::string path) { _resourcePath = std::move(path); }
     bool IsVector() const { return _vector; }
 
     int GetImageWidth() const { return _imageWidth; }
@@ -73,7 +76,6 @@ private:
     Sprite() = default;
 
     std::filesystem::path _file;
-    std::string _resourcePath;
     bool _vector = false;
     int _imageWidth = 0;
     int _imageHeight = 0;

@@ -16,6 +16,9 @@
 
 namespace engine {
 
+template <class T>
+class FieldTable;
+
 class SpriteRenderer final : public Renderer {
 public:
     enum class DrawMode { Simple = 0, Sliced = 1 };
@@ -42,6 +45,8 @@ public:
     glm::mat4 GetDrawMatrix() const;
     // World box of the drawn rectangle; at the object's position with size 0 without a sprite.
     Bounds GetBounds() const override;
+
+    static void DeclareFields(FieldTable<SpriteRenderer>& f);
 
 private:
     std::shared_ptr<const Sprite> _sprite;

@@ -14,6 +14,9 @@
 
 namespace engine {
 
+template <class T>
+class FieldTable;
+
 class TextLabel final : public Renderer {
 public:
     enum class HorizontalAlignment { Left = 0, Center = 1, Right = 2 };
@@ -48,6 +51,8 @@ public:
     // runs over it); culling uses it because glyph sizes are only known to the back end.
     Rect GetLocalExtent() const;
     Bounds GetBounds() const override;
+
+    static void DeclareFields(FieldTable<TextLabel>& f);
 
 private:
     std::string _text;
