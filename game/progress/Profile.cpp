@@ -1,0 +1,92 @@
+#include "game/progress/Profile.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace roomhop {
+namespace {
+
+int32_t ClampGold(int64_t gold) {
+    return static_cast<int32_t>(std::clamp<int64_t>(gold, 0, std::numeric_limits<int32_t>::max()));
+}
+
+}  // namespace
+
+Profile::Profile(const std::filesystem::path& dataFolder, std::shared_ptr<const Levels> levels)
+    : FileStorage(dataFolder),
+      _savesPath((dataFolder / "Saves" / "").string()),
+      _progress(*this, std::move(levels)) {
+    CreateFolder();
+}
+
+std::shared_ptr<KidList> Profile::GetKids() {
+    auto kids = LoadDefault(ProfileVariableType::Kids, std::make_shared<KidList>());
+    return kids ? kids : std::make_shared<KidList>();
+}
+
+void Profile::SaveKid(const std::string& n) {
+    auto list = GetKids();
+    const bool has =
+        std::any_of(list->begin(), list->end(), [&](const auto& kid) { return kid && kid->Id == n; });
+    if (!has) {
+        auto kid = std::make_shared<ChildDto>();
+        kid->Id = n;
+        list->push_back(std::move(kid));
+    }
+    Set(ProfileVariableType::Kids, list, true);
+}
+
+std::shared_ptr<ChildDto> Profile::FindKid(std::string_view id) {
+    const auto list = GetKids();
+    for (auto it = list->begin(); it != list->end();) {
+        if (!*it) {
+            it = list->erase(it);  // a null left by a damaged file; not saved by itself
+            continue;
+        }
+        if ((*it)->Id && *(*it)->Id == id) return *it;
+        ++it;
+    }
+    return nullptr;
+}
+
+std::shared_ptr<ChildDto> Profile::GetKid(std::string_view kidId) {
+    return FindKid(kidId);
+}
+
+bool Profile::HasKid(std::string_view coupleName) {
+    return FindKid(coupleName) != nullptr;
+}
+
+void Profile::GetAllChildren(const std::vector<std::string>& catalogueChildIds) {
+    auto list = std::make_shared<KidList>();
+    list->reserve(catalogueChildIds.size());
+    for (const auto& id : catalogueChildIds) {
+        auto kid = std::make_shared<ChildDto>();
+        kid->Id = id;
+        list->push_back(std::move(kid));
+    }
+    Set(ProfileVariableType::Kids, std::move(list), true);
+    Save();
+}
+
+void Profile::SaveKids(std::shared_ptr<KidList> kids) {
+    Set(ProfileVariableType::Kids, std::move(kids), true);
+}
+
+bool Profile::HasGold(int32_t dataCost) {
+    return LoadDefault<int32_t>(ProfileVariableType::Gold, 0) >= dataCost;
+}
+
+bool Profile::SubstractGold(int32_t dataCostQuantity) {
+    const int64_t gold = LoadDefault<int32_t>(ProfileVariableType::Gold, 0);
+    Set<int32_t>(ProfileVariableType::Gold, ClampGold(gold - dataCostQuantity), true);
+    return true;
+}
+
+bool Profile::AddGold(int32_t dataCostQuantity) {
+    const int64_t gold = LoadDefault<int32_t>(ProfileVariableType::Gold, 0);
+    Set<int32_t>(ProfileVariableType::Gold, ClampGold(gold + dataCostQuantity), true);
+    return true;
+}
+
+}  // namespace roomhop

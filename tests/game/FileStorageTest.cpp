@@ -1,0 +1,318 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "game/progress/FileStorage.h"
+#include "game/progress/Profile.h"
+#include "tests/game/ProfileTestSupport.h"
+
+using namespace roomhop;
+using namespace roomhop::testing;
+using Var = ProfileVariableType;
+
+namespace {
+
+class FileStorageTest : public ::testing::Test {
+protected:
+    fs::path File(Var v) const {
+        return folder.Saves() / std::string(ProfileVariableNames[static_cast<size_t>(v)]);
+    }
+
+    TempDataFolder folder;
+    engine::LogCapture log;
+};
+
+struct Events {
+    std::vector<ValueChange<Var>> Seen;
+    void Attach(Profile& p) {
+        p.Subscribe(this, [this](const ValueChange<Var>& c) { Seen.push_back(c); });
+    }
+};
+
+TEST_F(FileStorageTest, FreshInstallGivesDefaultsAndWritesOnlyOnASavingSet) {
+    Profile profile(folder.Path(), nullptr);
+    EXPECT_TRUE(fs::is_directory(folder.Saves()));
+    EXPECT_EQ(profile.LoadDefault<int32_t>(Var::Gold, 0), 0);
+    EXPECT_TRUE(profile.LoadDefault(Var::MusicOn, true));
+    EXPECT_EQ(profile.LoadDefault(Var::Kids, std::make_shared<KidList>())->size(), 0u);
+    EXPECT_TRUE(fs::is_empty(folder.Saves())) << "defaults are not written by a read";
+
+    profile.Set<int32_t>(Var::Gold, 150, true);
+    profile.Set(Var::VibroOn, false, true);
+    profile.Set<int32_t>(Var::Loop, -3, true);
+    EXPECT_EQ(ReadFile(File(Var::Gold)), "150");
+    EXPECT_EQ(ReadFile(File(Var::VibroOn)), "false");
+    EXPECT_EQ(ReadFile(File(Var::Loop)), "-3");
+    // Device names: no extension, and no temporary file left beside them.
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(folder.Saves()))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"Gold", "Loop", "VibroOn"}));
+    EXPECT_TRUE(log.Errors().empty());
+}
+
+TEST_F(FileStorageTest, ReadsTheDiskOnceAndRaisesAnEventOnlyOnTheFirstRead) {
+    WriteFile(File(Var::Gold), "42");
+    Profile profile(folder.Path(), nullptr);
+    Events events;
+    events.Attach(profile);
+    EXPECT_EQ(profile.LoadDefault<int32_t>(Var::Gold, 0), 42);
+    WriteFile(File(Var::Gold), "7");
+    EXPECT_EQ(profile.LoadDefault<int32_t>(Var::Gold, 0), 42) << "served from memory";
+    ASSERT_EQ(events.Seen.size(), 1u);
+    EXPECT_TRUE(events.Seen[0].Was.IsNothing());
+    EXPECT_EQ(*events.Seen[0].Become.As<int32_t>(), 42);
+    EXPECT_EQ(events.Seen[0].ValueType, Var::Gold);
+}
+
+// Text that does not read as the variable's type is replaced by the default, written at once,
+// without a log line.
+struct DamagedCase {
+    const char* Name;
+    Var Variable;
+    std::string Content;
+    std::string Rewritten;
+};
+
+class FileStorageDamagedTest : public FileStorageTest, public ::testing::WithParamInterface<DamagedCase> {};
+
+TEST_P(FileStorageDamagedTest, IsReplacedByTheDefault) {
+    const DamagedCase& c = GetParam();
+    WriteFile(File(c.Variable), c.Content);
+    Profile profile(folder.Path(), nullptr);
+    switch (c.Variable) {
+        case Var::Gold:
+            EXPECT_EQ(profile.LoadDefault<int32_t>(Var::Gold, 0), 0);
+            break;
+        case Var::SoundOn:
+            EXPECT_TRUE(profile.LoadDefault(Var::SoundOn, true));
+            break;
+        default:
+            EXPECT_TRUE(profile.GetKids()->empty());
+            break;
+    }
+    EXPECT_EQ(ReadFile(File(c.Variable)), c.Rewritten);
+    EXPECT_TRUE(log.Lines().empty()) << log.Lines().front().Message;
+}
+
+std::string Nested(int depth) {
+    return std::string(static_cast<size_t>(depth), '[') + std::string(static_cast<size_t>(depth), ']');
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, FileStorageDamagedTest,
+    ::testing::Values(DamagedCase{"Empty", Var::Gold, "", "0"}, DamagedCase{"Words", Var::Gold, "lots", "0"},
+                      DamagedCase{"Fraction", Var::Gold, "1.5", "0"},
+                      DamagedCase{"HugeInteger", Var::Gold, "99999999999999999999999", "0"},
+                      DamagedCase{"BeyondInt32", Var::Gold, "2147483648", "0"},
+                      DamagedCase{"NullInteger", Var::Gold, "null", "0"},
+                      DamagedCase{"TrailingText", Var::Gold, "150 151", "0"},
+                      DamagedCase{"RandomBytes", Var::Gold, std::string("\x93\x00\xff{[\x01", 6), "0"},
+                      DamagedCase{"StringBool", Var::SoundOn, "\"false\"", "true"},
+                      DamagedCase{"NumberBool", Var::SoundOn, "0", "true"},
+                      DamagedCase{"DeepNesting", Var::SoundOn, Nested(100000), "true"},
+                      DamagedCase{"NullList", Var::Kids, "null", "[]"},
+                      DamagedCase{"ObjectForList", Var::Kids, "{\"Id\":\"a\"}", "[]"},
+                      DamagedCase{"WrongFieldType", Var::Kids, "[{\"Id\":5}]", "[]"},
+                      DamagedCase{"HugeMood", Var::Kids, "[{\"Mood\":1e300}]", "[]"},
+                      DamagedCase{"TornWrite", Var::Kids, "[{\"Place\":-1,\"Mo", "[]"}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(FileStorageTest, AFolderWhereTheFileShouldBeGivesTheDefaultAndALoggedWrite) {
+    fs::create_directories(File(Var::Gold));
+    Profile profile(folder.Path(), nullptr);
+    EXPECT_EQ(profile.LoadDefault<int32_t>(Var::Gold, 9), 9);
+    EXPECT_FALSE(profile.IsExist(Var::Loop));
+    profile.Set<int32_t>(Var::Gold, 5, true);
+    ASSERT_EQ(log.Errors().size(), 1u);
+    EXPECT_NE(log.Errors()[0].find("Gold"), std::string::npos) << log.Errors()[0];
+    // The value stays in memory and counts as saved: no retry.
+    EXPECT_EQ(profile.LoadDefault<int32_t>(Var::Gold, 0), 5);
+    profile.Save();
+    EXPECT_EQ(log.Errors().size(), 1u);
+    profile.Destroy(Var::Gold);
+    EXPECT_TRUE(fs::is_directory(File(Var::Gold)));
+}
+
+TEST_F(FileStorageTest, AReadOnlyFolderKeepsTheOldFileAndLogsTheWrite) {
+    WriteFile(File(Var::Gold), "7");
+    WriteFile(File(Var::Kids), "not json");
+    fs::permissions(folder.Path(), fs::perms::all & ~fs::perms::others_write & ~fs::perms::group_write);
+    fs::permissions(folder.Saves(), fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                        fs::perms::group_exec | fs::perms::others_read |
+                                        fs::perms::others_exec);
+    const int status = RunUnprivileged([&] {
+        engine::LogCapture childLog;
+        Profile profile(folder.Path(), nullptr);
+        bool ok = profile.LoadDefault<int32_t>(Var::Gold, 0) == 7;
+        profile.Set<int32_t>(Var::Gold, 8, true);
+        ok = ok && profile.LoadDefault<int32_t>(Var::Gold, 0) == 8 && childLog.Errors().size() == 1;
+        // A damaged file cannot be replaced either: the default is served, the failure logged.
+        ok = ok && profile.GetKids()->empty() && childLog.Errors().size() == 2;
+        return ok;
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(ReadFile(File(Var::Gold)), "7");
+    EXPECT_EQ(ReadFile(File(Var::Kids)), "not json");
+}
+
+TEST_F(FileStorageTest, AnUncreatableFolderIsLoggedAndTheStoreWorksFromMemory) {
+    fs::create_directories(folder.Path() / "locked");
+    fs::permissions(folder.Path(), fs::perms::all & ~fs::perms::others_write & ~fs::perms::group_write);
+    fs::permissions(folder.Path() / "locked", fs::perms::owner_read | fs::perms::owner_exec |
+                                                  fs::perms::group_read | fs::perms::group_exec |
+                                                  fs::perms::others_read | fs::perms::others_exec);
+    const int status = RunUnprivileged([&] {
+        engine::LogCapture childLog;
+        Profile profile(folder.Path() / "locked" / "data", nullptr);
+        bool ok = !childLog.Errors().empty();
+        childLog.Clear();
+        ok = ok && profile.LoadDefault<int32_t>(Var::Gold, 3) == 3;
+        profile.Set<int32_t>(Var::Gold, 4, true);
+        return ok && profile.LoadDefault<int32_t>(Var::Gold, 0) == 4 && childLog.Errors().size() == 1;
+    });
+    EXPECT_EQ(status, 0);
+}
+
+TEST_F(FileStorageTest, AFileWhereTheFolderShouldBeFailsEveryWriteButNotTheReads) {
+    WriteFile(folder.Saves(), "a file named like the folder");
+    Profile profile(folder.Path(), nullptr);
+    EXPECT_EQ(profile.LoadDefault<int32_t>(Var::Gold, 3), 3);
+    ASSERT_EQ(log.Errors().size(), 1u) << "the folder cannot be made";
+    profile.Set<int32_t>(Var::Gold, 4, true);
+    EXPECT_EQ(profile.LoadDefault<int32_t>(Var::Gold, 0), 4);
+    EXPECT_EQ(log.Errors().size(), 2u) << "and a write fails";
+    EXPECT_EQ(ReadFile(folder.Saves()), "a file named like the folder");
+}
+
+TEST_F(FileStorageTest, UnsavedSetsAreWrittenOnceBySave) {
+    Profile profile(folder.Path(), nullptr);
+    profile.Set<int32_t>(Var::Gold, 10, false);
+    EXPECT_FALSE(fs::exists(File(Var::Gold)));
+    profile.Save();
+    EXPECT_EQ(ReadFile(File(Var::Gold)), "10");
+    WriteFile(File(Var::Gold), "11");
+    profile.Save();
+    EXPECT_EQ(ReadFile(File(Var::Gold)), "11") << "nothing unsaved: nothing written";
+
+    profile.SetSave(false);
+    profile.Set<int32_t>(Var::Gold, 12, true);
+    profile.Set(Var::SoundOn, false, true);
+    profile.Save();
+    EXPECT_EQ(ReadFile(File(Var::Gold)), "11");
+    EXPECT_FALSE(fs::exists(File(Var::SoundOn)));
+    profile.SetSave(true);
+    profile.Save();
+    EXPECT_EQ(ReadFile(File(Var::Gold)), "12");
+    EXPECT_EQ(ReadFile(File(Var::SoundOn)), "false");
+}
+
+TEST_F(FileStorageTest, ASavingSetRewritesEvenAnUnchangedValue) {
+    Profile profile(folder.Path(), nullptr);
+    profile.Set<int32_t>(Var::Gold, 10, true);
+    WriteFile(File(Var::Gold), "99");
+    profile.Set<int32_t>(Var::Gold, 10, true);
+    EXPECT_EQ(ReadFile(File(Var::Gold)), "10");
+}
+
+TEST_F(FileStorageTest, ReturnedListsAreTheStoredObjects) {
+    Profile profile(folder.Path(), nullptr);
+    auto kids = profile.LoadDefault(Var::Kids, std::make_shared<KidList>());
+    EXPECT_EQ(profile.LoadDefault(Var::Kids, std::make_shared<KidList>()), kids);
+    auto kid = std::make_shared<ChildDto>();
+    kid->Id = "Kid A";
+    kids->push_back(kid);
+    EXPECT_EQ(profile.GetKids()->size(), 1u) << "the change is in memory at once";
+    profile.Set(Var::Kids, kids, true);
+    EXPECT_EQ(ReadFile(File(Var::Kids)),
+              R"([{"Place":-1,"Mood":80.0,"Id":"Kid A","Seen":false,"HarvestTime":0}])");
+}
+
+TEST_F(FileStorageTest, DestroyDeletesTheFileAndTheNextReadGivesTheDefault) {
+    Profile profile(folder.Path(), nullptr);
+    Events events;
+    events.Attach(profile);
+    profile.Set<int32_t>(Var::Gold, 30, true);
+    profile.Destroy(Var::Gold);
+    EXPECT_FALSE(fs::exists(File(Var::Gold)));
+    EXPECT_FALSE(profile.IsExist(Var::Gold));
+    ASSERT_EQ(events.Seen.size(), 2u);
+    EXPECT_EQ(*events.Seen[1].Was.As<int32_t>(), 30);
+    EXPECT_TRUE(events.Seen[1].Become.IsNothing());
+    EXPECT_EQ(profile.LoadDefault<int32_t>(Var::Gold, 5), 5);
+}
+
+TEST_F(FileStorageTest, LoadLogsAMissingFileAndReadsAPresentOne) {
+    WriteFile(File(Var::Loop), "4");
+    Profile profile(folder.Path(), nullptr);
+    Events events;
+    events.Attach(profile);
+    EXPECT_EQ(profile.Load<std::shared_ptr<KidList>>(Var::Kids), nullptr);
+    ASSERT_EQ(log.Errors().size(), 1u);
+    EXPECT_NE(log.Errors()[0].find("Kids"), std::string::npos);
+    EXPECT_TRUE(events.Seen.empty()) << "nothing was read, so nothing changed";
+    EXPECT_FALSE(fs::exists(File(Var::Kids))) << "Load writes no default";
+
+    EXPECT_EQ(profile.Load<int32_t>(Var::Loop), 4);
+    ASSERT_EQ(events.Seen.size(), 1u);
+    EXPECT_EQ(*events.Seen[0].Become.As<int32_t>(), 4);
+
+    WriteFile(File(Var::Gold), "oops");
+    EXPECT_EQ(profile.Load<int32_t>(Var::Gold), 0);
+    EXPECT_EQ(log.Errors().size(), 2u);
+    EXPECT_EQ(ReadFile(File(Var::Gold)), "oops") << "Load never rewrites";
+}
+
+TEST_F(FileStorageTest, HandlersAreKeyedAndTheirExceptionsAreLogged) {
+    Profile profile(folder.Path(), nullptr);
+    int calls = 0;
+    const int key = 0;
+    profile.Subscribe(&key, [&](const auto&) { ++calls; });
+    profile.Subscribe(&key, [&](const auto&) {
+        ++calls;
+        throw std::runtime_error("handler broke");
+    });
+    profile.Set<int32_t>(Var::Gold, 1, true);
+    EXPECT_EQ(calls, 1) << "subscribing again replaces the handler";
+    EXPECT_EQ(log.Errors(), std::vector<std::string>{"handler broke"});
+    EXPECT_EQ(ReadFile(File(Var::Gold)), "1") << "the Set went on";
+    profile.Unsubscribe(&key);
+    profile.Set<int32_t>(Var::Gold, 2, true);
+    EXPECT_EQ(calls, 1);
+}
+
+TEST_F(FileStorageTest, ClearEmptiesTheFolderButNotMemory) {
+    Profile profile(folder.Path(), nullptr);
+    profile.Set<int32_t>(Var::Gold, 3, true);
+    WriteFile(folder.Saves() / "Old" / "Deep" / "x", "1");
+    WriteFile(folder.Path() / "preferences.json", "{}");
+    profile.Clear();
+    EXPECT_TRUE(fs::is_empty(folder.Saves()));
+    EXPECT_TRUE(fs::exists(folder.Path() / "preferences.json")) << "only the store's own folder";
+    EXPECT_EQ(profile.LoadDefault<int32_t>(Var::Gold, 0), 3);
+    EXPECT_TRUE(profile.IsExist(Var::Gold));
+}
+
+// The store works over any enumeration, with its files straight in the given folder.
+enum class Slot : int32_t { First = 0, Second = 1 };
+constexpr std::array<std::string_view, 2> SlotNames{"First", "Second"};
+constexpr std::span<const std::string_view> StorageVariableNames(Slot) {
+    return SlotNames;
+}
+
+TEST_F(FileStorageTest, AnyEnumerationNamesItsFiles) {
+    FileStorage<Slot> store(folder.Path());
+    EXPECT_EQ(store.GetIndexName(1), "Second");
+    store.Set<int64_t>(Slot::Second, 1LL << 40, true);
+    EXPECT_EQ(ReadFile(folder.Path() / "Second"), "1099511627776");
+    FileStorage<Slot> again(folder.Path());
+    EXPECT_EQ(again.LoadDefault<int64_t>(Slot::Second, 0), 1LL << 40);
+}
+
+}  // namespace
