@@ -2,14 +2,12 @@
 
 #include "engine/render/RenderComponents.h"
 #include "engine/scene/ComponentRegistry.h"
-#include "engine/ui/UiComponents.h"
 
 namespace engine {
 
 // One line per subsystem, each calling the registration function of its own folder.
 void RegisterEngineComponents(ComponentRegistry& registry) {
     (void)registry;
-    RegisterUiComponents(registry);
     RegisterRenderComponents(registry);
 }
 
