@@ -1,0 +1,222 @@
+#include "engine/tasks/TaskScheduler.h"
+
+#include <algorithm>
+#include <exception>
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/tasks/TaskWaits.h"
+
+namespace engine {
+namespace {
+
+// Shared by every scheduler, so a handle can never name a task of another engine.
+uint32_t g_nextGeneration = 1;
+uint32_t NextGeneration() {
+    const uint32_t g = g_nextGeneration++;
+    if (g_nextGeneration == 0) g_nextGeneration = 1;
+    return g;
+}
+
+// Float frame durations summed in double land a hair short of round deadlines.
+constexpr double kTimeSlack = 1e-6;
+
+Task::promise_type& PromiseOf(std::coroutine_handle<> root) {
+    return Task::Handle::from_address(root.address()).promise();
+}
+
+}  // namespace
+
+namespace TaskWaitDetail {
+void Begin(Task::Handle h, TaskRecord::WaitKind kind, double seconds) {
+    if (TaskRecord* r = h.promise().Record) r->Scheduler->BeginWait(*r, kind, seconds);
+}
+void BeginUntil(Task::Handle h, bool (*predicate)(void*), void* context) {
+    TaskRecord* r = h.promise().Record;
+    if (!r) return;
+    r->Scheduler->BeginWait(*r, TaskRecord::WaitKind::Until, 0);
+    r->Predicate = predicate;
+    r->PredicateContext = context;
+}
+}  // namespace TaskWaitDetail
+
+TaskScheduler::~TaskScheduler() {
+    // The scene stopped its owners' tasks already; this frees anything left.
+    for (auto& r : _records)
+        if (r->Generation != 0 && !r->Running) End(*r);
+}
+
+TaskRecord& TaskScheduler::Acquire() {
+    uint32_t slot;
+    if (!_free.empty()) {
+        slot = _free.back();
+        _free.pop_back();
+    } else {
+        slot = static_cast<uint32_t>(_records.size());
+        _records.push_back(std::make_unique<TaskRecord>());
+    }
+    TaskRecord& r = *_records[slot];
+    r = TaskRecord{};
+    r.Scheduler = this;
+    r.Generation = NextGeneration();
+    _order.push_back(slot);
+    return r;
+}
+
+TaskHandle TaskScheduler::Start(ObjectId owner, Task task) {
+    Task::Handle h = task.Release();
+    if (!h) return {};
+    TaskRecord& r = Acquire();
+    const uint32_t slot = _order.back();
+    r.Root = h;
+    r.Leaf = h;
+    r.Owner = owner;
+    h.promise().Record = &r;
+    ++_countByOwner[Key(owner)];
+    ++_running;
+    const TaskHandle handle(slot, r.Generation);
+    RunStep(r);
+    return handle;
+}
+
+void TaskScheduler::BeginWait(TaskRecord& r, TaskRecord::WaitKind kind, double seconds) {
+    const Time& time = _engine.GetTime();
+    r.Wait = kind;
+    r.WaitFrame = time.FrameCount;
+    r.Predicate = nullptr;
+    r.PredicateContext = nullptr;
+    if (kind == TaskRecord::WaitKind::ScaledSeconds) r.Deadline = time.GameTime + seconds;
+    if (kind == TaskRecord::WaitKind::RealSeconds) r.Deadline = time.RealTime + seconds;
+}
+
+void TaskScheduler::RunStep(TaskRecord& r) {
+    r.Wait = TaskRecord::WaitKind::None;
+    r.Running = true;
+    r.Leaf.resume();  // exceptions never leave: promise_type::unhandled_exception keeps them
+    r.Running = false;
+    if (r.StopRequested || r.Root.done()) {
+        if (r.Root.done() && PromiseOf(r.Root).Error && !r.StopRequested) {
+            try {
+                std::rethrow_exception(PromiseOf(r.Root).Error);
+            } catch (const std::exception& e) {
+                LogFailure(r, e.what());
+            } catch (...) {
+                LogFailure(r, "unknown exception");
+            }
+        }
+        End(r);
+        return;
+    }
+    // Suspended on something that is not one of our waits: treat it as one frame.
+    if (r.Wait == TaskRecord::WaitKind::None) BeginWait(r, TaskRecord::WaitKind::NextFrame, 0);
+}
+
+void TaskScheduler::End(TaskRecord& r) {
+    if (r.Generation == 0) return;
+    if (r.Running) {
+        r.StopRequested = true;
+        return;
+    }
+    r.Generation = 0;  // first, so anything the frame's destructors do sees it ended
+    --_running;
+    auto it = _countByOwner.find(Key(r.Owner));
+    if (it != _countByOwner.end() && --it->second == 0) _countByOwner.erase(it);
+    std::coroutine_handle<> root = std::exchange(r.Root, {});
+    r.Leaf = {};
+    r.Predicate = nullptr;
+    r.PredicateContext = nullptr;
+    _needsSweep = true;
+    if (root) root.destroy();
+}
+
+void TaskScheduler::Stop(const TaskHandle& handle, ObjectId owner) {
+    if (handle._generation == 0 || handle._slot >= _records.size()) return;
+    TaskRecord& r = *_records[handle._slot];
+    if (r.Generation == handle._generation && r.Owner == owner) End(r);
+}
+
+void TaskScheduler::StopAllOf(ObjectId owner) {
+    if (!_countByOwner.contains(Key(owner))) return;
+    // Index loop: destroying a frame may start or stop other tasks.
+    for (size_t i = 0; i < _order.size(); ++i) {
+        TaskRecord& r = *_records[_order[i]];
+        if (r.Generation != 0 && r.Owner == owner) End(r);
+    }
+}
+
+bool TaskScheduler::IsRunning(const TaskHandle& handle) const {
+    if (handle._generation == 0 || handle._slot >= _records.size()) return false;
+    const TaskRecord& r = *_records[handle._slot];
+    return r.Generation == handle._generation && !r.StopRequested;
+}
+
+bool TaskScheduler::IsReady(TaskRecord& r) {
+    const Time& time = _engine.GetTime();
+    if (r.WaitFrame == time.FrameCount) return false;
+    switch (r.Wait) {
+        case TaskRecord::WaitKind::None:
+        case TaskRecord::WaitKind::NextFrame:
+            return true;
+        case TaskRecord::WaitKind::ScaledSeconds:
+            return time.GameTime + kTimeSlack >= r.Deadline;
+        case TaskRecord::WaitKind::RealSeconds:
+            return time.RealTime + kTimeSlack >= r.Deadline;
+        case TaskRecord::WaitKind::Until: {
+            // The condition may stop this task or destroy its owner: keep the frame alive meanwhile.
+            r.Running = true;
+            bool ready = false;
+            try {
+                ready = r.Predicate && r.Predicate(r.PredicateContext);
+            } catch (const std::exception& e) {
+                LogFailure(r, e.what());
+                r.StopRequested = true;
+            } catch (...) {
+                LogFailure(r, "unknown exception");
+                r.StopRequested = true;
+            }
+            r.Running = false;
+            if (r.StopRequested) {
+                End(r);
+                return false;
+            }
+            return ready;
+        }
+    }
+    return false;
+}
+
+void TaskScheduler::Resume() {
+    ++_resumeDepth;
+    // Tasks started during this pass already ran to their first wait; they wait for next frame.
+    const size_t n = _order.size();
+    for (size_t i = 0; i < n; ++i) {
+        TaskRecord& r = *_records[_order[i]];
+        if (r.Generation == 0 || r.Running) continue;
+        if (!Object::IsAlive(r.Owner)) {  // never resume into a freed owner
+            End(r);
+            continue;
+        }
+        if (IsReady(r) && r.Generation != 0) RunStep(r);
+    }
+    --_resumeDepth;
+    if (_resumeDepth == 0 && _needsSweep) Sweep();
+}
+
+void TaskScheduler::Sweep() {
+    auto ended = std::stable_partition(_order.begin(), _order.end(),
+                                       [&](uint32_t slot) { return _records[slot]->Generation != 0; });
+    for (auto it = ended; it != _order.end(); ++it)
+        _free.push_back(*it);
+    _order.erase(ended, _order.end());
+    _needsSweep = false;
+}
+
+void TaskScheduler::LogFailure(const TaskRecord& r, const char* what) const {
+    std::string owner = "a destroyed component";
+    if (auto* c = dynamic_cast<Component*>(Object::Find(r.Owner))) owner = c->GetSceneObject().GetPath();
+    Log::Error("frame task of " + owner + " ended by an exception: " + what);
+}
+
+}  // namespace engine
