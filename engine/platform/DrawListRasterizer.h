@@ -1,0 +1,75 @@
+#pragma once
+// Rasterises a DrawList with SDL_Renderer. Quads become two triangles each through
+// SDL_RenderGeometry, batched while texture and clip stay the same; texts are laid out into
+// glyph quads from the glyph atlas of their font. Render textures are made on first use, keyed
+// by their object id, and dropped when released or gone.
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <tuple>
+#include <vector>
+
+#include "engine/platform/GlyphAtlas.h"
+#include "engine/platform/TextLayout.h"
+#include "engine/platform/TextureCache.h"
+#include "engine/render/DrawList.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_Vertex;
+
+namespace engine {
+
+class DrawListRasterizer {
+public:
+    DrawListRasterizer(SDL_Renderer* renderer, TextureCache& textures, std::filesystem::path defaultFont);
+    ~DrawListRasterizer();
+    DrawListRasterizer(const DrawListRasterizer&) = delete;
+    DrawListRasterizer& operator=(const DrawListRasterizer&) = delete;
+
+    // Draws every pass; leaves the screen as the render target.
+    void Draw(const DrawList& list);
+
+    GlyphAtlas& GetDefaultFont() { return *_defaultFont; }
+    // Geometry calls of the last Draw (batches), for benchmarks.
+    int GetLastBatchCount() const { return _batches; }
+
+private:
+    struct ClipRect {
+        int X = 0, Y = 0, Width = 0, Height = 0;  // top-left origin, as SDL wants it
+        bool operator==(const ClipRect&) const = default;
+    };
+    struct Batch {
+        SDL_Texture* Texture = nullptr;
+        bool Clipped = false;
+        ClipRect Clip;
+    };
+    void Flush();
+    void Use(SDL_Texture* texture, bool clipped, const ClipRect& clip);
+    void AddQuad(const glm::vec2 corners[4], const glm::vec2 uvs[4], const Color& tint);
+    void DrawText(const DrawList& list, const DrawItem& item);
+    SDL_Texture* SpriteTexture(const DrawItem& item);
+    SDL_Texture* RenderTextureFor(const RenderTexture& texture);
+    GlyphAtlas& AtlasFor(const Font* font);
+    void DropDeadRenderTextures();
+
+    SDL_Renderer* _renderer;
+    TextureCache& _textures;
+    std::unique_ptr<GlyphAtlas> _defaultFont;
+    std::map<std::filesystem::path, std::unique_ptr<GlyphAtlas>> _fonts;
+    struct TargetTexture {
+        ObjectId Id;
+        SDL_Texture* Texture = nullptr;
+        int Width = 0, Height = 0;
+    };
+    std::map<std::pair<uint32_t, uint32_t>, TargetTexture> _renderTextures;
+
+    int _targetHeight = 0;
+    Batch _batch;
+    std::vector<SDL_Vertex> _vertices;
+    std::vector<int> _indices;
+    std::vector<TextLayout::Glyph> _glyphs;
+    int _batches = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,30 @@
+#pragma once
+// Reading back what the renderer drew. Must run after drawing and before the frame is
+// presented (a presented back buffer holds nothing defined).
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+struct SDL_Renderer;
+
+namespace engine {
+
+struct PixelImage {
+    int Width = 0;
+    int Height = 0;
+    std::vector<uint32_t> Pixels;  // 0xAARRGGBB, rows top to bottom
+
+    uint32_t At(int x, int y) const { return Pixels[static_cast<size_t>(y) * Width + x]; }
+};
+
+class Screenshot {
+public:
+    // The whole current render target; empty on failure (and `error` says why).
+    static PixelImage Read(SDL_Renderer* renderer, std::string* error = nullptr);
+    // Writes the current render target as PNG, creating the folder; false and `error` on failure.
+    static bool SavePng(SDL_Renderer* renderer, const std::filesystem::path& file, std::string& error);
+    static bool SavePng(const PixelImage& image, const std::filesystem::path& file, std::string& error);
+};
+
+}  // namespace engine

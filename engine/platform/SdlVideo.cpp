@@ -1,0 +1,117 @@
+#include "engine/platform/SdlVideo.h"
+
+#include <SDL.h>
+#include <SDL_opengl.h>
+
+#include <cstring>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+namespace {
+
+// Drivers SDL falls back to when there is no display; a window on them is not a window.
+bool IsDisplaylessDriver(const char* name) {
+    return name && (std::strcmp(name, "offscreen") == 0 || std::strcmp(name, "dummy") == 0 ||
+                    std::strcmp(name, "evdev") == 0);
+}
+
+std::string QueryGlRenderer(SDL_Renderer* renderer, const std::string& rendererName) {
+    if (rendererName.rfind("opengl", 0) != 0) return {};
+    // The renderer made its context current; glGetString is safe to call through SDL's loader.
+    using GetStringFn = const unsigned char* (*)(unsigned int);
+    auto getString = reinterpret_cast<GetStringFn>(SDL_GL_GetProcAddress("glGetString"));
+    if (!getString || !SDL_GL_GetCurrentContext()) return {};
+    const unsigned char* text = getString(GL_RENDERER);
+    return text ? reinterpret_cast<const char*>(text) : std::string();
+}
+
+}  // namespace
+
+void SdlVideo::SetAllowedOrientations(bool allowLandscape) {
+    SDL_SetHint(SDL_HINT_ORIENTATIONS, allowLandscape
+                                           ? "Portrait PortraitUpsideDown LandscapeLeft LandscapeRight"
+                                           : "Portrait PortraitUpsideDown");
+}
+
+std::unique_ptr<SdlVideo> SdlVideo::Open(const VideoSettings& settings, std::string& error) {
+    const bool offscreen = settings.VideoMode == VideoSettings::Mode::Offscreen;
+    // Over any SDL_VIDEODRIVER in the environment: headless must never open a window.
+    if (offscreen) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");  // sprites are scaled: filter them
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");    // touch is read as touch, mouse as mouse
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    SetAllowedOrientations(settings.AllowLandscape);
+
+    std::unique_ptr<SdlVideo> video(new SdlVideo());
+    video->_offscreen = offscreen;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = offscreen ? std::string("cannot start offscreen drawing: ") + SDL_GetError()
+                          : std::string("no display available: ") + SDL_GetError();
+        return nullptr;
+    }
+    video->_ownsVideoSubsystem = true;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!offscreen && IsDisplaylessDriver(driver)) {
+        error = std::string("no display available (SDL found only its ") + driver + " driver)";
+        return nullptr;
+    }
+
+    Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI;
+    if (offscreen) {
+        flags |= SDL_WINDOW_HIDDEN;
+    } else {
+        if (settings.Resizable) flags |= SDL_WINDOW_RESIZABLE;
+        if (settings.Fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    }
+    video->_window = SDL_CreateWindow(settings.Title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                      settings.Width, settings.Height, flags | SDL_WINDOW_OPENGL);
+    if (!video->_window) {
+        // No GL at all (no EGL under the offscreen driver): a plain window for the software renderer.
+        video->_window = SDL_CreateWindow(settings.Title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                          SDL_WINDOWPOS_CENTERED, settings.Width, settings.Height, flags);
+    }
+    if (!video->_window) {
+        error = std::string(offscreen ? "cannot create the offscreen surface: " : "cannot open a window: ") +
+                SDL_GetError();
+        return nullptr;
+    }
+
+    Uint32 rendererFlags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE;
+    if (settings.VSync && !offscreen) rendererFlags |= SDL_RENDERER_PRESENTVSYNC;
+    video->_renderer = SDL_CreateRenderer(video->_window, -1, rendererFlags);
+    if (!video->_renderer) {
+        Log::Info(std::string("no accelerated renderer (") + SDL_GetError() + "); drawing in software");
+        video->_renderer =
+            SDL_CreateRenderer(video->_window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+    }
+    if (!video->_renderer) {
+        error = std::string("cannot create a renderer: ") + SDL_GetError();
+        return nullptr;
+    }
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(video->_renderer, &info);
+    video->_rendererName = info.name ? info.name : "";
+    video->_accelerated = (info.flags & SDL_RENDERER_ACCELERATED) != 0;
+    video->_vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    video->_glRendererName = QueryGlRenderer(video->_renderer, video->_rendererName);
+    SDL_SetRenderDrawBlendMode(video->_renderer, SDL_BLENDMODE_BLEND);
+    return video;
+}
+
+SdlVideo::~SdlVideo() {
+    if (_renderer) SDL_DestroyRenderer(_renderer);
+    if (_window) SDL_DestroyWindow(_window);
+    if (_ownsVideoSubsystem) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void SdlVideo::GetPixelSize(int& width, int& height) const {
+    if (SDL_GetRendererOutputSize(_renderer, &width, &height) != 0)
+        SDL_GetWindowSize(_window, &width, &height);
+}
+
+void SdlVideo::GetWindowSize(int& width, int& height) const {
+    SDL_GetWindowSize(_window, &width, &height);
+}
+
+}  // namespace engine

@@ -1,0 +1,49 @@
+#pragma once
+// GPU textures made from image files, cached per file and resolution. PNGs load once at their
+// own size; SVGs are rasterised at the size they are drawn at, rounded up to a coarse step so a
+// sprite that pulses in a tween does not fill the cache with near-identical copies.
+#include <filesystem>
+#include <map>
+#include <string>
+#include <tuple>
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace engine {
+
+class TextureCache {
+public:
+    struct Entry {
+        SDL_Texture* Texture = nullptr;
+        int Width = 0;  // texture size in pixels
+        int Height = 0;
+    };
+
+    explicit TextureCache(SDL_Renderer* renderer) : _renderer(renderer) {}
+    ~TextureCache();
+    TextureCache(const TextureCache&) = delete;
+    TextureCache& operator=(const TextureCache&) = delete;
+
+    // The texture for `file` at its own size. A file that cannot be read gives an empty entry
+    // and one log line, once.
+    const Entry& Get(const std::filesystem::path& file) { return Get(file, kNativeSize, 0, 0); }
+    // A vector image of `imageWidth` x `imageHeight` (its own size) drawn `scale` times that
+    // size: rasterised at the next step of 1/8 octave at or above the scale, so nearby sizes
+    // share one texture and the picture is never magnified by more than 9%.
+    const Entry& GetScaled(const std::filesystem::path& file, int imageWidth, int imageHeight, float scale);
+    // The step index and the scale of the step at or above `scale`.
+    static int ScaleStep(float scale);
+    static float StepScale(int step);
+    size_t GetCount() const { return _entries.size(); }
+    void Clear();
+
+private:
+    static constexpr int kNativeSize = -1000;  // the step key of a file at its own size
+    const Entry& Get(const std::filesystem::path& file, int step, int width, int height);
+    using Key = std::tuple<std::string, int>;
+    SDL_Renderer* _renderer;
+    std::map<Key, Entry> _entries;
+};
+
+}  // namespace engine
