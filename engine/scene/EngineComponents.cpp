@@ -1,14 +1,22 @@
 #include "engine/scene/EngineComponents.h"
 
+#include "engine/audio/AudioComponents.h"
+#include "engine/physics/Physics2DComponents.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "engine/tilemap/TileMapComponents.h"
+#include "engine/ui/UiComponents.h"
 
 namespace engine {
 
 // One line per subsystem, each calling the registration function of its own folder.
 void RegisterEngineComponents(ComponentRegistry& registry) {
     (void)registry;
+    RegisterUiComponents(registry);
     RegisterRenderComponents(registry);
+    RegisterPhysics2DComponents(registry);
+    RegisterAudioComponents(registry);
+    RegisterTileMapComponents(registry);
 }
 
 }  // namespace engine

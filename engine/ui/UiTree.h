@@ -1,0 +1,54 @@
+#pragma once
+// The interface as drawing and pointer routing see it: blocks (a root canvas, or a nested canvas
+// that overrides the sorting) in drawing order, each with its graphics in drawing order, and for
+// every graphic the alpha and ray switch of its canvas groups and the clip of the scroll views
+// around it. One walk of the scene builds it; drawing walks it forwards, taps backwards.
+#include <cstdint>
+#include <vector>
+
+#include "engine/render/Rect.h"
+
+namespace engine {
+
+class Scene;
+class SceneObject;
+class Canvas;
+class Graphic;
+
+class UiTree {
+public:
+    struct Element {
+        Graphic* Source;
+        float Alpha;          // of the canvas groups above
+        bool BlocksRaycasts;  // every group above lets rays hit it
+        bool HasClip;
+        Rect Clip;  // pixels of the block's target, bottom-left origin
+    };
+    struct Block {
+        const Canvas* Owner;  // the canvas the block draws at
+        const Canvas* Root;   // the root canvas that places it
+        int SortingOrder;
+        uint32_t Sequence;  // scene order, the tie-break
+        std::vector<Element> Elements;
+    };
+
+    // Lays the interface out (Canvas::UpdateAllLayouts) and collects it.
+    void Build(const Scene& scene);
+    // Blocks sorted by sorting order, ties in scene order: the last block draws on top.
+    const std::vector<Block>& GetBlocks() const { return _blocks; }
+
+private:
+    struct State {
+        int BlockIndex = -1;
+        float Alpha = 1;
+        bool BlocksRaycasts = true;
+        bool HasClip = false;
+        Rect Clip;
+    };
+    void Visit(SceneObject& o, State state);
+
+    std::vector<Block> _blocks;
+    std::vector<const SceneObject*> _clippers;  // viewports of the scroll views met so far
+};
+
+}  // namespace engine
