@@ -4,6 +4,7 @@
 #include "engine/render/SortingGroup.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextLabel.h"
+#include "engine/render/TrailRenderer.h"
 #include "engine/scene/ComponentRegistry.h"
 
 namespace engine {
@@ -84,6 +85,18 @@ void TextLabel::DeclareFields(FieldTable<TextLabel>& f) {
         .Include<Renderer>();
 }
 
+void TrailRenderer::DeclareFields(FieldTable<TrailRenderer>& f) {
+    f.Field("time", &TrailRenderer::_time)
+        .Field("startWidth", &TrailRenderer::_startWidth)
+        .Field("endWidth", &TrailRenderer::_endWidth)
+        .Field("widthMultiplier", &TrailRenderer::_widthMultiplier)
+        .Field("startColor", &TrailRenderer::_startColor)
+        .Field("endColor", &TrailRenderer::_endColor)
+        .Field("minVertexDistance", &TrailRenderer::_minVertexDistance)
+        .Field("emitting", &TrailRenderer::_emitting)
+        .Include<Renderer>();
+}
+
 void SortingGroup::DeclareFields(FieldTable<SortingGroup>& f) {
     f.Property("sortingLayer", &SortingGroup::GetSortingLayerName, &SortingGroup::SetSortingLayerName)
         .Field("order", &SortingGroup::_sortingOrder);
@@ -94,6 +107,7 @@ void RegisterRenderComponents(ComponentRegistry& registry) {
     registry.Register<SpriteRenderer>("SpriteRenderer");
     registry.Register<SortingGroup>("SortingGroup");
     registry.Register<TextLabel>("TextLabel");
+    registry.Register<TrailRenderer>("TrailRenderer");
 }
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
-// Registers the drawing components: Camera, SpriteRenderer, SortingGroup, TextLabel.
+// Registers the drawing components: Camera, SpriteRenderer, SortingGroup, TextLabel,
+// TrailRenderer.
 
 namespace engine {
 class ComponentRegistry;

@@ -16,7 +16,7 @@ class FieldTable;
 
 class Renderer : public Component {
 public:
-    enum class Kind : uint8_t { Sprite, Text };
+    enum class Kind : uint8_t { Sprite, Text, Trail };
 
     Kind GetKind() const { return _kind; }
 

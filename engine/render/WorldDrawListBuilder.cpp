@@ -8,6 +8,7 @@
 #include "engine/render/SortingGroup.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextLabel.h"
+#include "engine/render/TrailRenderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 
@@ -40,6 +41,10 @@ struct Projector {
     // range, or (perspective) reaches behind the camera.
     bool Corners(const LocalToScreen& m, const Rect& r, glm::vec2 out[4]) const {
         const glm::vec4 p[4] = {m(r.X, r.Y), m(r.XMax(), r.Y), m(r.XMax(), r.YMax()), m(r.X, r.YMax())};
+        return Corners(p, out);
+    }
+    // The same for four points already mapped towards the target (before the perspective divide).
+    bool Corners(const glm::vec4 p[4], glm::vec2 out[4]) const {
         bool allNear = true, allFar = true;
         glm::vec2 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
         for (int i = 0; i < 4; ++i) {
@@ -120,6 +125,56 @@ void EmitSprite(DrawList& out, const Projector& proj, const SpriteRenderer& r) {
     }
 }
 
+void EmitTrail(DrawList& out, const Projector& proj, const TrailRenderer& trail) {
+    const auto& points = trail.GetPoints();
+    const glm::vec3 head = trail.GetTransform().GetPosition();
+    // The ribbon runs through the recorded points and on to where the object is now.
+    const bool withHead =
+        trail.IsEmitting() && !points.empty() && glm::distance(points.back().Position, head) > 1e-5f;
+    const size_t n = points.size() + (withHead ? 1 : 0);
+    if (n < 2) return;
+    const double now = trail.GetCurrentTime();
+    const float life = std::max(trail.GetTime(), 1e-6f);
+    auto position = [&](size_t i) { return i < points.size() ? points[i].Position : head; };
+    auto age = [&](size_t i) {
+        return i < points.size() ? std::clamp(float((now - points[i].Time) / life), 0.0f, 1.0f) : 0.0f;
+    };
+    // Left and right edge of the ribbon at point i, across the mean direction there (XY plane).
+    glm::vec2 lastAcross(0, 1);
+    auto edges = [&](size_t i, glm::vec3& left, glm::vec3& right) {
+        const glm::vec3 a = position(i > 0 ? i - 1 : i), b = position(i + 1 < n ? i + 1 : i);
+        const glm::vec2 d(b - a);
+        const float len = glm::length(d);
+        if (len > 1e-6f) lastAcross = glm::vec2(-d.y, d.x) / len;
+        const float a0 = age(i);
+        const float width = (trail.GetStartWidth() + (trail.GetEndWidth() - trail.GetStartWidth()) * a0) *
+                            trail.GetWidthMultiplier();
+        const glm::vec3 offset(lastAcross * (width * 0.5f), 0);
+        left = position(i) + offset;
+        right = position(i) - offset;
+    };
+    glm::vec3 left0, right0, left1, right1;
+    edges(0, left0, right0);
+    for (size_t i = 0; i + 1 < n; ++i) {
+        edges(i + 1, left1, right1);
+        const glm::vec4 p[4] = {
+            proj.WorldToScreen * glm::vec4(right0, 1), proj.WorldToScreen * glm::vec4(right1, 1),
+            proj.WorldToScreen * glm::vec4(left1, 1), proj.WorldToScreen * glm::vec4(left0, 1)};
+        glm::vec2 corners[4];
+        const Color tint =
+            Color::Lerp(trail.GetStartColor(), trail.GetEndColor(), (age(i) + age(i + 1)) * 0.5f);
+        if (tint.A > 0 && proj.Corners(p, corners)) {
+            DrawItem& item = out.AddItem(kBlankItem);
+            std::copy(corners, corners + 4, item.Corners);
+            item.Tint = tint;
+            item.Source = trail.GetId();
+            item.Depth = proj.Depth(glm::vec4(position(i), 1));
+        }
+        left0 = left1;
+        right0 = right1;
+    }
+}
+
 void EmitText(DrawList& out, const Projector& proj, const TextLabel& label) {
     if (label.GetText().empty() || label.GetFontSize() <= 0) return;
     const glm::mat4& world = label.GetTransform().GetLocalToWorldMatrix();
@@ -190,6 +245,8 @@ WorldDrawListBuilder::TypeClass WorldDrawListBuilder::Classify(const Component& 
         kind = TypeClass::Sprite;
     else if (*type == typeid(TextLabel))
         kind = TypeClass::Text;
+    else if (*type == typeid(TrailRenderer))
+        kind = TypeClass::Trail;
     else if (*type == typeid(SortingGroup))
         kind = TypeClass::Group;
     _types.emplace_back(type, kind);
@@ -238,7 +295,8 @@ void WorldDrawListBuilder::Visit(SceneObject& o, int32_t group) {
     for (size_t i = 1; i < components.size(); ++i) {
         const Component& comp = *components[i];
         const TypeClass kind = Classify(comp);
-        if ((kind != TypeClass::Sprite && kind != TypeClass::Text) || !comp.IsEnabled()) continue;
+        if (kind != TypeClass::Sprite && kind != TypeClass::Text && kind != TypeClass::Trail) continue;
+        if (!comp.IsEnabled()) continue;
         const auto& r = static_cast<const Renderer&>(comp);
         _entries.push_back(MakeEntry(group, r.GetSortingLayerValue(), r.GetSortingOrder(), _seq++,
                                      static_cast<int32_t>(_renderers.size())));
@@ -288,6 +346,8 @@ void WorldDrawListBuilder::AppendPass(Camera& camera, glm::ivec2 screenSize, Dra
             const auto& r = static_cast<const SpriteRenderer&>(*d.Source);
             if (!r.GetSprite() || r.GetColor().A <= 0) continue;
             EmitSprite(out, proj, r);
+        } else if (d.Source->GetKind() == Renderer::Kind::Trail) {
+            EmitTrail(out, proj, static_cast<const TrailRenderer&>(*d.Source));
         } else {
             const auto& label = static_cast<const TextLabel&>(*d.Source);
             if (label.GetColor().A <= 0) continue;

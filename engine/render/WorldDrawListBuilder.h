@@ -48,7 +48,7 @@ private:
         int32_t Group() const { return static_cast<int32_t>(Key >> 40); }
         bool operator==(const Entry&) const = default;
     };
-    enum class TypeClass : uint8_t { Other, Sprite, Text, Group };
+    enum class TypeClass : uint8_t { Other, Sprite, Text, Trail, Group };
     struct Drawn {
         const Renderer* Source;
         uint32_t LayerBit;  // 1 << render layer of its object

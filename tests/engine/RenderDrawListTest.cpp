@@ -8,6 +8,7 @@
 #include "engine/render/SortingLayers.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextLabel.h"
+#include "engine/render/TrailRenderer.h"
 #include "engine/render/WorldDrawListBuilder.h"
 #include "engine/scene/Scene.h"
 
@@ -282,6 +283,42 @@ TEST_F(RenderDrawListTest, TextLabelsCarryTextBoxFontSizeAndMirror) {
     o.GetTransform().SetPosition({60, 0, 0});
     Build();
     EXPECT_EQ(list.Items.size(), 1u);
+}
+
+TEST_F(RenderDrawListTest, TrailFollowsNarrowsFadesAndAgesOut) {
+    auto& o = scene.CreateObject("Comet");
+    auto& trail = o.AddComponent<TrailRenderer>();
+    trail.SetTime(1);
+    trail.SetStartWidth(1);
+    trail.SetEndWidth(0);
+    trail.SetWidthMultiplier(2);
+    trail.SetStartColor(Color(1, 1, 1, 1));
+    trail.SetEndColor(Color(1, 1, 1, 0));
+    // 60 frames a second, moving right by 0.06 a frame: a point every second frame (0.12 apart).
+    for (int frame = 0; frame < 30; ++frame) {
+        o.GetTransform().SetPosition({-2 + 0.06f * frame, 0, 0});
+        engine.Frame(1.0f / 60);
+    }
+    ASSERT_EQ(trail.GetPoints().size(), 15u);
+    Build();
+    ASSERT_EQ(list.Items.size(), 15u);  // 14 between points, one on to the object
+    const DrawItem& newest = list.Items.back();
+    EXPECT_EQ(newest.SpriteRef, nullptr);  // a solid quad
+    // At the object the ribbon is StartWidth x multiplier = 2 units = 200 pixels across.
+    EXPECT_NEAR(newest.Corners[2].y - newest.Corners[1].y, 200, 1.0f);
+    EXPECT_NEAR(newest.Corners[1].x, 500 + (-2 + 0.06f * 29) * 100, 0.5f);
+    // Older parts are narrower and fainter.
+    const DrawItem& oldest = list.Items.front();
+    EXPECT_LT(oldest.Corners[3].y - oldest.Corners[0].y, newest.Corners[2].y - newest.Corners[1].y);
+    EXPECT_LT(oldest.Tint.A, newest.Tint.A);
+
+    // Standing still for over a second: every point ages out but the one just recorded.
+    trail.SetEmitting(false);
+    for (int frame = 0; frame < 70; ++frame)
+        engine.Frame(1.0f / 60);
+    EXPECT_TRUE(trail.GetPoints().empty());
+    Build();
+    EXPECT_TRUE(list.Items.empty());
 }
 
 TEST_F(RenderDrawListTest, OnePassPerCameraInDrawOrderWithOwnCullingAndTargets) {

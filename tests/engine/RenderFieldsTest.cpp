@@ -87,7 +87,7 @@ protected:
 };
 
 TEST_F(RenderFieldsTest, RegisteredByName) {
-    for (const char* name : {"Camera", "SpriteRenderer", "SortingGroup", "TextLabel"}) {
+    for (const char* name : {"Camera", "SpriteRenderer", "SortingGroup", "TextLabel", "TrailRenderer"}) {
         const auto* type = engine.GetRegistry().Find(name);
         ASSERT_NE(type, nullptr) << name;
         EXPECT_NE(type->Create(), nullptr);
