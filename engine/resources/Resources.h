@@ -12,6 +12,7 @@
 //         static constexpr std::array<std::string_view, 2> Extensions{".png", ".svg"};
 //         static std::shared_ptr<Sprite> LoadFromFile(const std::filesystem::path& file, Resources& r);
 //     };
+// (the Resources parameter may be left out).
 // LoadFromFile logs its own errors and returns null for a file it cannot read.
 #include <exception>
 #include <filesystem>
@@ -29,11 +30,20 @@
 namespace engine {
 class Engine;
 
+class Resources;
+
+// LoadFromFile may leave out the Resources parameter when it needs nothing else.
 template <class T>
-concept AssetType = requires(const std::filesystem::path& file, class Resources& r) {
+concept AssetType = requires {
     T::Extensions.size();
-    { T::LoadFromFile(file, r) } -> std::convertible_to<std::shared_ptr<const T>>;
-};
+}
+&&(
+    requires(const std::filesystem::path& file, Resources& r) {
+        { T::LoadFromFile(file, r) } -> std::convertible_to<std::shared_ptr<const T>>;
+    } ||
+    requires(const std::filesystem::path& file) {
+        { T::LoadFromFile(file) } -> std::convertible_to<std::shared_ptr<const T>>;
+    });
 
 class Resources {
 public:
@@ -117,7 +127,10 @@ std::shared_ptr<const T> Resources::Load(std::string_view path) {
     if (const auto file = FindChecked(path, ExtensionsOf<T>())) {
         _loading.insert(key);
         try {
-            asset = T::LoadFromFile(*file, *this);
+            if constexpr (requires { T::LoadFromFile(*file, *this); })
+                asset = T::LoadFromFile(*file, *this);
+            else
+                asset = T::LoadFromFile(*file);
         } catch (const std::exception& e) {
             LogLoadFailure(*file, e.what());
         }

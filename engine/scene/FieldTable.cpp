@@ -1,5 +1,9 @@
 #include "engine/scene/FieldTable.h"
 
+#include <cxxabi.h>
+
+#include <cstdlib>
+
 #include "engine/scene/ComponentRegistry.h"
 
 namespace engine::field_detail {
@@ -52,6 +56,14 @@ bool ParseHexColor(std::string_view text, Color& out) {
     }
     out = Color(bytes[0] / 255.0f, bytes[1] / 255.0f, bytes[2] / 255.0f, bytes[3] / 255.0f);
     return true;
+}
+
+std::string TypeIdName(const std::type_info& type) {
+    int status = 0;
+    char* readable = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+    std::string name = status == 0 && readable ? readable : type.name();
+    std::free(readable);
+    return name;
 }
 
 }  // namespace engine::field_detail

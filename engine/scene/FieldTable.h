@@ -25,6 +25,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/Color.h"
@@ -162,6 +163,8 @@ Component* FindComponentByTypeName(SceneObject& object, std::string_view typeNam
                                    const ComponentRegistry* registry, std::string& error);
 std::string TypeNameOf(const Component& c, const ComponentRegistry* registry);
 bool ParseHexColor(std::string_view text, Color& out);
+// Readable name of a C++ type, for errors about types nobody registered.
+std::string TypeIdName(const std::type_info& type);
 }  // namespace field_detail
 
 // Whether copying a value may have to remap references into the copied tree.

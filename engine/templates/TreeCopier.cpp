@@ -1,0 +1,57 @@
+#include "engine/templates/TreeCopier.h"
+
+#include <typeinfo>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+std::unique_ptr<SceneObject> TreeCopier::Copy(const SceneObject& original) {
+    _copies.clear();
+    _components.clear();
+    auto copy = CopyStructure(original);
+    // Fields last: a reference may point at any object of the tree, including later siblings.
+    for (const Pair& p : _components)
+        p.Type->CopyFields(*p.Source, *p.Copy, *this);
+    return copy;
+}
+
+std::unique_ptr<SceneObject> TreeCopier::CopyStructure(const SceneObject& original) {
+    auto copy = SceneObject::Create(original.GetName());
+    copy->SetTag(original.GetTag());
+    copy->SetLayer(original.GetLayer());
+    copy->SetActive(original.IsActiveSelf());
+    const Transform& from = original.GetTransform();
+    Transform& to = copy->GetTransform();
+    to.SetLocalPosition(from.GetLocalPosition());
+    to.SetLocalRotation(from.GetLocalRotation());
+    to.SetLocalScale(from.GetLocalScale());
+    _copies.emplace(&original, copy.get());
+    _copies.emplace(&from, &to);
+
+    const auto& components = original.GetAllComponents();
+    for (size_t i = 1; i < components.size(); ++i) {  // [0] is the transform
+        const Component& c = *components[i];
+        const ComponentRegistry::TypeInfo* type = _registry.FindFor(c);
+        if (!type) {
+            Log::Error("cannot copy a component of unregistered type " + field_detail::TypeIdName(typeid(c)) +
+                       " on " + original.GetPath());
+            continue;
+        }
+        std::unique_ptr<Component> made = type->Create();
+        made->SetEnabled(c.IsEnabled());
+        Component& added = copy->AddComponent(std::move(made));
+        _copies.emplace(&c, &added);
+        _components.push_back(Pair{type, &c, &added});
+    }
+    for (const auto& child : original.GetChildren())
+        copy->AddChild(CopyStructure(*child));
+    return copy;
+}
+
+Object* TreeCopier::FindCopy(const Object* original) const {
+    const auto it = _copies.find(original);
+    return it == _copies.end() ? nullptr : it->second;
+}
+
+}  // namespace engine
