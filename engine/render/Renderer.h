@@ -13,10 +13,11 @@ namespace engine {
 
 template <class T>
 class FieldTable;
+class WorldPass;
 
 class Renderer : public Component {
 public:
-    enum class Kind : uint8_t { Sprite, Text, Trail };
+    enum class Kind : uint8_t { Sprite, Text, Trail, Custom };
 
     Kind GetKind() const { return _kind; }
 
@@ -38,11 +39,16 @@ public:
 
     // World-space box around what is drawn.
     virtual Bounds GetBounds() const = 0;
+    // A Custom renderer adds its items here, in its place in the draw order; the layer mask has
+    // been checked, view culling is its own (WorldPass::AddQuad culls each quad).
+    virtual void AppendDrawItems(WorldPass& pass) const {}
 
     // "sortingLayer" and "sortingOrder", included by each renderer after its own fields.
     static void DeclareFields(FieldTable<Renderer>& f);
 
 protected:
+    // Renderers of other subsystems.
+    Renderer() : _kind(Kind::Custom) {}
     explicit Renderer(Kind kind) : _kind(kind) {}
 
     std::string _sortingLayerName{SortingLayers::DefaultName};

@@ -9,91 +9,22 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextLabel.h"
 #include "engine/render/TrailRenderer.h"
+#include "engine/render/WorldPass.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 
 namespace engine {
 namespace {
 
-// A local-space-to-target-pixels mapping for points in the local z = 0 plane, which is all a
-// sprite or a label needs: three columns of the full matrix instead of the whole product.
-struct LocalToScreen {
-    glm::vec4 X, Y, Origin;
-
-    LocalToScreen(const glm::mat4& worldToScreen, const glm::mat4& localToWorld)
-        : X(worldToScreen * localToWorld[0]),
-          Y(worldToScreen * localToWorld[1]),
-          Origin(worldToScreen * localToWorld[3]) {}
-    glm::vec4 operator()(float x, float y) const { return X * x + Y * y + Origin; }
-};
-
-// One camera's projection onto its target, worked out once per pass.
-struct Projector {
-    glm::mat4 WorldToScreen;
-    glm::vec4 ViewDepthRow;  // dot with a world point: distance in front of the camera
-    Rect Viewport;
-    bool Perspective;
-
-    float Depth(const glm::vec4& world) const { return glm::dot(ViewDepthRow, world); }
-    glm::vec2 Point(const glm::vec4& p) const { return Perspective ? glm::vec2(p) / p.w : glm::vec2(p); }
-
-    // Target corners of a local rectangle; false when it lies outside the view or its depth
-    // range, or (perspective) reaches behind the camera.
-    bool Corners(const LocalToScreen& m, const Rect& r, glm::vec2 out[4]) const {
-        const glm::vec4 p[4] = {m(r.X, r.Y), m(r.XMax(), r.Y), m(r.XMax(), r.YMax()), m(r.X, r.YMax())};
-        return Corners(p, out);
-    }
-    // The same for four points already mapped towards the target (before the perspective divide).
-    bool Corners(const glm::vec4 p[4], glm::vec2 out[4]) const {
-        bool allNear = true, allFar = true;
-        glm::vec2 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
-        for (int i = 0; i < 4; ++i) {
-            float z = p[i].z;
-            if (Perspective) {
-                if (p[i].w <= 0) return false;
-                z /= p[i].w;
-            }
-            out[i] = Point(p[i]);
-            allNear = allNear && z < -1;
-            allFar = allFar && z > 1;
-            lo = glm::min(lo, out[i]);
-            hi = glm::max(hi, out[i]);
-        }
-        if (allNear || allFar) return false;
-        return hi.x > Viewport.X && lo.x < Viewport.XMax() && hi.y > Viewport.Y && lo.y < Viewport.YMax();
-    }
-};
-
-const DrawItem kBlankItem;
-
-void EmitQuad(DrawList& out, const Projector& proj, const LocalToScreen& toScreen, const glm::mat4& world,
-              const Rect& local, glm::vec4 uv, const SpriteRenderer& r, float depth) {
-    glm::vec2 corners[4];
-    if (!proj.Corners(toScreen, local, corners)) return;
-    DrawItem& item = out.AddItem(kBlankItem);
-    std::copy(corners, corners + 4, item.Corners);
-    // uv: min u, top v, max u, bottom v; corners run bottom-left, bottom-right, top-right, top-left.
-    item.Uvs[0] = {uv.x, uv.w};
-    item.Uvs[1] = {uv.z, uv.w};
-    item.Uvs[2] = {uv.z, uv.y};
-    item.Uvs[3] = {uv.x, uv.y};
-    item.SpriteRef = r.GetSprite().get();
-    item.Tint = r.GetColor();
-    item.Source = r.GetId();
-    item.World = world;
-    item.Depth = depth;
-}
-
-void EmitSprite(DrawList& out, const Projector& proj, const SpriteRenderer& r) {
+void EmitSprite(WorldPass& pass, const SpriteRenderer& r) {
     const Sprite& sprite = *r.GetSprite();
     const glm::mat4 world = r.GetDrawMatrix();
-    const LocalToScreen toScreen(proj.WorldToScreen, world);
-    const float depth = proj.Depth(world[3]);
+    const WorldPass::LocalMap map(pass.GetWorldToScreen(), world);
     const Rect local = r.GetLocalRect();
     const glm::vec4 uv = sprite.GetUvRect();
     const glm::vec4 border = sprite.GetBorder();  // left, bottom, right, top (pixels)
     if (r.GetDrawMode() == SpriteRenderer::DrawMode::Simple || border == glm::vec4(0)) {
-        EmitQuad(out, proj, toScreen, world, local, uv, r, depth);
+        pass.AddQuad(r, map, world, local, &sprite, uv, r.GetColor());
         return;
     }
     // Nine parts: the border keeps its size in world units, shrunk evenly when the rect is
@@ -120,12 +51,12 @@ void EmitSprite(DrawList& out, const Projector& proj, const SpriteRenderer& r) {
         for (int i = 0; i < 3; ++i) {
             const Rect cell(xs[i], ys[j], xs[i + 1] - xs[i], ys[j + 1] - ys[j]);
             if (cell.Width <= 0 || cell.Height <= 0) continue;
-            EmitQuad(out, proj, toScreen, world, cell, {us[i], vs[j + 1], us[i + 1], vs[j]}, r, depth);
+            pass.AddQuad(r, map, world, cell, &sprite, {us[i], vs[j + 1], us[i + 1], vs[j]}, r.GetColor());
         }
     }
 }
 
-void EmitTrail(DrawList& out, const Projector& proj, const TrailRenderer& trail) {
+void EmitTrail(WorldPass& pass, const TrailRenderer& trail) {
     const auto& points = trail.GetPoints();
     const glm::vec3 head = trail.GetTransform().GetPosition();
     // The ribbon runs through the recorded points and on to where the object is now.
@@ -146,53 +77,42 @@ void EmitTrail(DrawList& out, const Projector& proj, const TrailRenderer& trail)
         const glm::vec2 d(b - a);
         const float len = glm::length(d);
         if (len > 1e-6f) lastAcross = glm::vec2(-d.y, d.x) / len;
-        const float a0 = age(i);
-        const float width = (trail.GetStartWidth() + (trail.GetEndWidth() - trail.GetStartWidth()) * a0) *
+        const float width = (trail.GetStartWidth() + (trail.GetEndWidth() - trail.GetStartWidth()) * age(i)) *
                             trail.GetWidthMultiplier();
         const glm::vec3 offset(lastAcross * (width * 0.5f), 0);
         left = position(i) + offset;
         right = position(i) - offset;
     };
-    glm::vec3 left0, right0, left1, right1;
-    edges(0, left0, right0);
+    glm::vec3 quad[4];  // right i, right i+1, left i+1, left i
+    edges(0, quad[3], quad[0]);
     for (size_t i = 0; i + 1 < n; ++i) {
-        edges(i + 1, left1, right1);
-        const glm::vec4 p[4] = {
-            proj.WorldToScreen * glm::vec4(right0, 1), proj.WorldToScreen * glm::vec4(right1, 1),
-            proj.WorldToScreen * glm::vec4(left1, 1), proj.WorldToScreen * glm::vec4(left0, 1)};
-        glm::vec2 corners[4];
+        edges(i + 1, quad[2], quad[1]);
         const Color tint =
             Color::Lerp(trail.GetStartColor(), trail.GetEndColor(), (age(i) + age(i + 1)) * 0.5f);
-        if (tint.A > 0 && proj.Corners(p, corners)) {
-            DrawItem& item = out.AddItem(kBlankItem);
-            std::copy(corners, corners + 4, item.Corners);
-            item.Tint = tint;
-            item.Source = trail.GetId();
-            item.Depth = proj.Depth(glm::vec4(position(i), 1));
-        }
-        left0 = left1;
-        right0 = right1;
+        if (tint.A > 0) pass.AddWorldQuad(trail, quad, nullptr, tint);
+        quad[0] = quad[1];
+        quad[3] = quad[2];
     }
 }
 
-void EmitText(DrawList& out, const Projector& proj, const TextLabel& label) {
+void EmitText(WorldPass& pass, const TextLabel& label) {
     if (label.GetText().empty() || label.GetFontSize() <= 0) return;
     const glm::mat4& world = label.GetTransform().GetLocalToWorldMatrix();
-    const LocalToScreen toScreen(proj.WorldToScreen, world);
+    const WorldPass::LocalMap toScreen(pass.GetWorldToScreen(), world);
     glm::vec2 extent[4];
-    if (!proj.Corners(toScreen, label.GetLocalExtent(), extent)) return;
+    if (!pass.Corners(toScreen, label.GetLocalExtent(), extent)) return;
 
     DrawItem item;
     item.Type = DrawItem::Kind::Text;
-    if (!proj.Corners(toScreen, label.GetLocalRect(), item.Corners)) {
+    if (!pass.Corners(toScreen, label.GetLocalRect(), item.Corners)) {
         // The box itself is off screen while the text may still reach in: keep the corners.
         const Rect r = label.GetLocalRect();
         const glm::vec2 local[4] = {r.Min(), {r.XMax(), r.Y}, r.Max(), {r.X, r.YMax()}};
         for (int i = 0; i < 4; ++i)
-            item.Corners[i] = proj.Point(toScreen(local[i].x, local[i].y));
+            item.Corners[i] = pass.ToPixels(toScreen(local[i].x, local[i].y));
     }
     // Pixels per world unit along the box's vertical axis, at its centre.
-    const glm::vec2 s0 = proj.Point(toScreen(0, 0)), s1 = proj.Point(toScreen(0, 1));
+    const glm::vec2 s0 = pass.ToPixels(toScreen(0, 0)), s1 = pass.ToPixels(toScreen(0, 1));
     item.FontPixelSize = label.GetFontSize() * glm::length(s1 - s0);
     item.FontRef = label.GetFont().get();
     item.Tint = label.GetColor();
@@ -202,8 +122,8 @@ void EmitText(DrawList& out, const Projector& proj, const TextLabel& label) {
         (label.IsWrapping() ? DrawItem::TextWrap : 0) | (label.IsRichText() ? DrawItem::TextRichText : 0);
     item.Source = label.GetId();
     item.World = world;
-    item.Depth = proj.Depth(world[3]);
-    out.AddText(item, label.GetText());
+    item.Depth = pass.Depth(glm::vec3(world[3]));
+    pass.GetList().AddText(item, label.GetText());
 }
 
 }  // namespace
@@ -249,6 +169,8 @@ WorldDrawListBuilder::TypeClass WorldDrawListBuilder::Classify(const Component& 
         kind = TypeClass::Trail;
     else if (*type == typeid(SortingGroup))
         kind = TypeClass::Group;
+    else if (dynamic_cast<const Renderer*>(&c))
+        kind = TypeClass::Custom;
     _types.emplace_back(type, kind);
     return kind;
 }
@@ -295,7 +217,7 @@ void WorldDrawListBuilder::Visit(SceneObject& o, int32_t group) {
     for (size_t i = 1; i < components.size(); ++i) {
         const Component& comp = *components[i];
         const TypeClass kind = Classify(comp);
-        if (kind != TypeClass::Sprite && kind != TypeClass::Text && kind != TypeClass::Trail) continue;
+        if (kind == TypeClass::Other || kind == TypeClass::Group) continue;
         if (!comp.IsEnabled()) continue;
         const auto& r = static_cast<const Renderer&>(comp);
         _entries.push_back(MakeEntry(group, r.GetSortingLayerValue(), r.GetSortingOrder(), _seq++,
@@ -333,25 +255,28 @@ void WorldDrawListBuilder::AppendPass(Camera& camera, glm::ivec2 screenSize, Dra
     out.BeginPass(pass);
     if (pass.Viewport.IsEmpty()) return;
 
-    const glm::mat4 view = camera.GetViewMatrix();
-    // Eye space looks down -Z, so the depth is minus the eye z.
-    const glm::vec4 depthRow = -glm::vec4(view[0][2], view[1][2], view[2][2], view[3][2]);
-    const Projector proj{camera.GetWorldToScreenMatrix(target), depthRow, pass.Viewport,
-                         !camera.IsOrthographic()};
+    WorldPass world(camera, target, out);
     const unsigned mask = camera.GetCullingMask();
     for (const uint32_t index : _ordered) {
         const Drawn& d = _renderers[index];
         if ((mask & d.LayerBit) == 0) continue;
-        if (d.Source->GetKind() == Renderer::Kind::Sprite) {
-            const auto& r = static_cast<const SpriteRenderer&>(*d.Source);
-            if (!r.GetSprite() || r.GetColor().A <= 0) continue;
-            EmitSprite(out, proj, r);
-        } else if (d.Source->GetKind() == Renderer::Kind::Trail) {
-            EmitTrail(out, proj, static_cast<const TrailRenderer&>(*d.Source));
-        } else {
-            const auto& label = static_cast<const TextLabel&>(*d.Source);
-            if (label.GetColor().A <= 0) continue;
-            EmitText(out, proj, label);
+        switch (d.Source->GetKind()) {
+            case Renderer::Kind::Sprite: {
+                const auto& r = static_cast<const SpriteRenderer&>(*d.Source);
+                if (r.GetSprite() && r.GetColor().A > 0) EmitSprite(world, r);
+                break;
+            }
+            case Renderer::Kind::Text: {
+                const auto& label = static_cast<const TextLabel&>(*d.Source);
+                if (label.GetColor().A > 0) EmitText(world, label);
+                break;
+            }
+            case Renderer::Kind::Trail:
+                EmitTrail(world, static_cast<const TrailRenderer&>(*d.Source));
+                break;
+            case Renderer::Kind::Custom:
+                d.Source->AppendDrawItems(world);
+                break;
         }
     }
 }

@@ -8,6 +8,9 @@
 // makes its subtree one block at the group's layer and order: the block is sorted among its
 // neighbours by the group's key and everything inside it is sorted among itself.
 //
+// Renderers of other subsystems (derived from Renderer with Kind::Custom) take part in the same
+// order and draw themselves through Renderer::AppendDrawItems.
+//
 // Culling: an object on render layer n is skipped by cameras whose culling mask lacks bit n;
 // an item entirely outside the camera's viewport or its near..far range is skipped; so is an
 // item with zero alpha and a sprite renderer without a sprite.
@@ -48,7 +51,7 @@ private:
         int32_t Group() const { return static_cast<int32_t>(Key >> 40); }
         bool operator==(const Entry&) const = default;
     };
-    enum class TypeClass : uint8_t { Other, Sprite, Text, Trail, Group };
+    enum class TypeClass : uint8_t { Other, Sprite, Text, Trail, Custom, Group };
     struct Drawn {
         const Renderer* Source;
         uint32_t LayerBit;  // 1 << render layer of its object

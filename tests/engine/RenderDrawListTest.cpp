@@ -10,6 +10,7 @@
 #include "engine/render/TextLabel.h"
 #include "engine/render/TrailRenderer.h"
 #include "engine/render/WorldDrawListBuilder.h"
+#include "engine/render/WorldPass.h"
 #include "engine/scene/Scene.h"
 
 using namespace engine;
@@ -26,6 +27,20 @@ void ExpectCorners(const DrawItem& item, std::initializer_list<glm::vec2> expect
         ++i;
     }
 }
+
+// A renderer from elsewhere (a tile map, say): a row of solid unit cells along x.
+class CellRow : public Renderer {
+public:
+    int Cells = 3;
+    mutable bool SawVisible = false;
+    Bounds GetBounds() const override { return {GetTransform().GetPosition(), {float(Cells), 1, 0}}; }
+    void AppendDrawItems(WorldPass& pass) const override {
+        SawVisible = pass.MayBeVisible(GetBounds());
+        const glm::mat4& m = GetTransform().GetLocalToWorldMatrix();
+        for (int i = 0; i < Cells; ++i)
+            pass.AddQuad(*this, m, {float(i), 0, 1, 1}, nullptr, {0, 0, 1, 1}, Color::Black());
+    }
+};
 
 class RenderDrawListTest : public ::testing::Test {
 protected:
@@ -319,6 +334,34 @@ TEST_F(RenderDrawListTest, TrailFollowsNarrowsFadesAndAgesOut) {
     EXPECT_TRUE(trail.GetPoints().empty());
     Build();
     EXPECT_TRUE(list.Items.empty());
+}
+
+TEST_F(RenderDrawListTest, RenderersOfOtherSubsystemsDrawInTheirPlace) {
+    AddSprite("over", nullptr, 5);
+    auto& o = scene.CreateObject("row");
+    o.GetTransform().SetPosition({3.5f, 0, 0});  // cells at 3.5, 4.5 and 5.5: the last one is off screen
+    auto& row = o.AddComponent<CellRow>();
+    row.SetSortingOrder(2);
+    AddSprite("under", nullptr, -5);
+    Build();
+    ASSERT_EQ(list.Items.size(), 4u);
+    EXPECT_EQ(list.Items[0].Source, scene.FindByPath("under")->GetComponent<SpriteRenderer>()->GetId());
+    EXPECT_EQ(list.Items[1].Source, row.GetId());
+    ExpectCorners(list.Items[1], {{850, 500}, {950, 500}, {950, 600}, {850, 600}});
+    EXPECT_EQ(list.Items[1].SpriteRef, nullptr);
+    EXPECT_EQ(list.Items[2].Source, row.GetId());
+    EXPECT_EQ(list.Items[3].Source, scene.FindByPath("over")->GetComponent<SpriteRenderer>()->GetId());
+    EXPECT_TRUE(row.SawVisible);
+
+    o.GetTransform().SetPosition({30, 0, 0});
+    Build();
+    EXPECT_FALSE(row.SawVisible);
+    EXPECT_EQ(list.Items.size(), 2u);
+    o.SetLayer(4);
+    camera->SetCullingMask(~(1u << 4));
+    row.SawVisible = true;
+    Build();
+    EXPECT_TRUE(row.SawVisible);  // not asked at all: the mask culls it first
 }
 
 TEST_F(RenderDrawListTest, OnePassPerCameraInDrawOrderWithOwnCullingAndTargets) {
