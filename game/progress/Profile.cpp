@@ -6,6 +6,8 @@
 namespace roomhop {
 namespace {
 
+Profile* g_current = nullptr;
+
 int32_t ClampGold(int64_t gold) {
     return static_cast<int32_t>(std::clamp<int64_t>(gold, 0, std::numeric_limits<int32_t>::max()));
 }
@@ -17,6 +19,16 @@ Profile::Profile(const std::filesystem::path& dataFolder, std::shared_ptr<const 
       _savesPath((dataFolder / "Saves" / "").string()),
       _progress(*this, std::move(levels)) {
     CreateFolder();
+    _previous = g_current;
+    g_current = this;
+}
+
+Profile::~Profile() {
+    if (g_current == this) g_current = _previous;
+}
+
+Profile* Profile::Current() {
+    return g_current;
 }
 
 std::shared_ptr<KidList> Profile::GetKids() {

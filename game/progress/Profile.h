@@ -25,6 +25,12 @@ class Profile : public FileStorage<ProfileVariableType> {
 public:
     // `dataFolder` is the persistent data folder; `levels` the level catalogue for Progress.
     Profile(const std::filesystem::path& dataFolder, std::shared_ptr<const Levels> levels);
+    ~Profile() override;
+
+    // The profile made most recently and still alive: the game master's, in the game. Scene
+    // components that have no game master at hand (the gold counter) reach it here; null when
+    // there is none.
+    static Profile* Current();
 
     Progress& GetProgress() { return _progress; }
     const Progress& GetProgress() const { return _progress; }
@@ -57,6 +63,7 @@ private:
 
     std::string _savesPath;
     Progress _progress;
+    Profile* _previous = nullptr;
 };
 
 }  // namespace roomhop

@@ -23,8 +23,8 @@ namespace fs = std::filesystem;
 // A new empty folder under the system temp folder, removed (permissions restored) at the end.
 class TempDataFolder {
 public:
-    TempDataFolder() {
-        std::string pattern = (fs::temp_directory_path() / "roomhop-saves-XXXXXX").string();
+    explicit TempDataFolder(const fs::path& parent = fs::temp_directory_path()) {
+        std::string pattern = (parent / "roomhop-saves-XXXXXX").string();
         if (::mkdtemp(pattern.data()) == nullptr) std::abort();
         _path = pattern;
     }

@@ -1,0 +1,117 @@
+// libFuzzer target over everything the game reads back from its save folder and its level
+// catalogue. The first byte picks what the rest of the input becomes:
+//   0 Saves/Kids, 1 Saves/Progress, 2 Saves/Gold, 3 Saves/VibroOn, 4 Saves/Loop: the file is put
+//     into a save folder and a whole start-up runs over it (Profile, Init, the kid lookups, the
+//     switches, then a few levels of play), with every write-back;
+//   5 Data/Levels: the text is read as a catalogue and, when it reads, a new game is played over it.
+// Every input is also read as each saved type. A crash, a sanitizer report or an exception
+// escaping the game is a finding; JSON errors are the expected outcome for most inputs.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/core/Log.h"
+#include "engine/io/AtomicFile.h"
+#include "game/progress/Levels.h"
+#include "game/progress/Profile.h"
+#include "game/util/JsonError.h"
+#include "game/util/Utils.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using roomhop::ProfileVariableType;
+
+const fs::path& DataFolder() {
+    static const fs::path folder = [] {
+        const fs::path parent =
+            fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
+        std::string pattern = (parent / "roomhop-fuzz-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr) std::abort();
+        return fs::path(pattern);
+    }();
+    return folder;
+}
+
+const std::shared_ptr<const roomhop::Levels>& Shipped() {
+    static const std::shared_ptr<const roomhop::Levels> levels = [] {
+        const auto text = engine::AtomicFile::Read(fs::path(ROOMHOP_ASSETS_DIR) / "Data" / "Levels.json");
+        if (!text) std::abort();
+        return roomhop::Levels::FromJson(*text);
+    }();
+    return levels;
+}
+
+void Play(const std::shared_ptr<const roomhop::Levels>& levels) {
+    roomhop::Profile profile(DataFolder(), levels);
+    profile.GetKids();
+    profile.HasKid("Kid A");
+    profile.GetKid("Kid B");
+    profile.SaveKid("Kid C");
+    profile.AddGold(150);
+    profile.SubstractGold(40);
+    profile.LoadDefault(ProfileVariableType::VibroOn, true);
+    profile.LoadDefault<int32_t>(ProfileVariableType::Loop, 0);
+    profile.Init();
+    auto& progress = profile.GetProgress();
+    int loaded = 0;
+    progress.OnLoadLevelEvent.Add(&loaded, [&](const std::shared_ptr<roomhop::Level>&) { ++loaded; });
+    progress.ContinueInitialize();
+    for (int i = 0; i < 4; ++i) {
+        progress.CompleteLevel(i % 3 != 1);
+        if (i % 3 == 1)
+            progress.RestartLevel();
+        else
+            progress.LoadNextLevel();
+    }
+    progress.IsLastGroupInStage();
+    progress.IsLastLevelInGroup();
+    progress.IsCurrentStageComplete();
+    progress.GetNextStageFirstLevel();
+    progress.GetCurrentProgressDto();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    engine::Log::SetConsoleLevel(engine::LogLevel::Off);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size == 0) return 0;
+    const std::string_view text(reinterpret_cast<const char*>(data) + 1, size - 1);
+
+    roomhop::Utils::TryFromJsonEach<int32_t, bool, std::shared_ptr<roomhop::KidList>,
+                                    std::shared_ptr<roomhop::ProgressDto>, std::shared_ptr<roomhop::Levels>>(
+        text);
+
+    std::error_code ec;
+    fs::remove_all(DataFolder() / "Saves", ec);
+    static constexpr ProfileVariableType files[] = {ProfileVariableType::Kids, ProfileVariableType::Progress,
+                                                    ProfileVariableType::Gold, ProfileVariableType::VibroOn,
+                                                    ProfileVariableType::Loop};
+    const unsigned pick = data[0] % 6;
+    if (pick < 5) {
+        fs::create_directories(DataFolder() / "Saves");
+        std::ofstream(DataFolder() / "Saves" /
+                          std::string(roomhop::ProfileVariableNames[static_cast<size_t>(files[pick])]),
+                      std::ios::binary)
+            << text;
+        Play(Shipped());
+    } else {
+        std::shared_ptr<const roomhop::Levels> levels;
+        try {
+            levels = roomhop::Levels::FromJson(text);
+        } catch (const roomhop::JsonError&) {
+            return 0;
+        }
+        Play(levels);
+    }
+    return 0;
+}
