@@ -6,9 +6,14 @@
 #include <system_error>
 
 #include "engine/core/Ref.h"
+#include "engine/physics/Physics3D.h"
+#include "engine/physics/RaycastHit.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 
 namespace roomhop {
 namespace {
@@ -81,6 +86,20 @@ glm::quat AboutZ(float degrees) {
 // A tree outside any scene has no scene of its own; the current engine's scene destroys it.
 engine::Scene& SceneOf(engine::SceneObject& o) {
     return o.GetScene() ? *o.GetScene() : engine::Engine::Current().GetScene();
+}
+
+constexpr float kCameraRayLength = 1000;
+
+engine::Scene& SceneOf(const engine::Component& c) {
+    return c.GetScene() ? *c.GetScene() : engine::Engine::Current().GetScene();
+}
+
+std::vector<engine::SceneObject*> ObjectsOf(const std::vector<engine::RaycastHit>& hits) {
+    std::vector<engine::SceneObject*> objects;
+    objects.reserve(hits.size());
+    for (const auto& hit : hits)
+        objects.push_back(hit.GetSceneObject());
+    return objects;
 }
 
 }  // namespace
@@ -211,6 +230,77 @@ void Utils::RotateZExtraOffset(engine::Transform& t, const glm::vec3& pos, float
 void Utils::RotateYExtraOffset(engine::Transform& t, const glm::vec3& pos, float offset) {
     const float degrees = AimDegrees(t.GetPosition(), pos) + offset;
     t.SetRotation(engine::Transform::EulerToQuat(glm::vec3(0, degrees, 0)));
+}
+
+std::vector<engine::SceneObject*> Utils::RayCastAllFrom(const glm::vec3& place, const glm::vec3& pos,
+                                                        unsigned layer) {
+    const glm::vec3 offset = pos - place;
+    const float distance = glm::length(offset);
+    const glm::vec3 direction = distance > 1e-5f ? offset / distance : glm::vec3(0);
+    return ObjectsOf(engine::Physics3D::RaycastAll(engine::Engine::Current().GetScene(), place, direction,
+                                                   distance, layer));
+}
+
+std::vector<engine::SceneObject*> Utils::RayCastAllFromCamera(const engine::Camera& camera,
+                                                              const glm::vec3& pos, unsigned layer) {
+    const engine::Ray ray = camera.ScreenPointToRay(pos);
+    return ObjectsOf(
+        engine::Physics3D::RaycastAll(SceneOf(camera), ray.Origin, ray.Direction, kCameraRayLength, layer));
+}
+
+engine::SceneObject* Utils::RayCastFromCamera(const engine::Camera& camera, const glm::vec3& pos,
+                                              unsigned layer) {
+    const engine::Ray ray = camera.ScreenPointToRay(pos);
+    engine::RaycastHit hit;
+    if (!engine::Physics3D::Raycast(SceneOf(camera), ray.Origin, ray.Direction, hit, kCameraRayLength, layer))
+        return nullptr;
+    return hit.GetSceneObject();
+}
+
+engine::SceneObject* Utils::RayCastFromCamera(const engine::Camera& camera, const glm::vec3& pos) {
+    return RayCastFromCamera(camera, pos, engine::Layers::DefaultRaycastMask);
+}
+
+engine::SceneObject* Utils::RayCastFromCamera(const engine::Camera& camera, const glm::vec3& pos,
+                                              engine::RaycastHit& hitPoint) {
+    const engine::Ray ray = camera.ScreenPointToRay(pos);
+    if (!engine::Physics3D::Raycast(SceneOf(camera), ray.Origin, ray.Direction, hitPoint, kCameraRayLength,
+                                    engine::Layers::DefaultRaycastMask)) {
+        hitPoint = engine::RaycastHit{};
+        return nullptr;
+    }
+    return hitPoint.GetSceneObject();
+}
+
+bool Utils::RayCastFromCamera(const engine::Camera& camera, const glm::vec3& pos, glm::vec3& returnPos,
+                              unsigned layer) {
+    const engine::Ray ray = camera.ScreenPointToRay(pos);
+    engine::RaycastHit hit;
+    if (!engine::Physics3D::Raycast(SceneOf(camera), ray.Origin, ray.Direction, hit, kCameraRayLength,
+                                    layer)) {
+        returnPos = glm::vec3(0);
+        return false;
+    }
+    returnPos = hit.Point;
+    return true;
+}
+
+glm::vec3 Utils::WorldToUISpace(const engine::Canvas& parentCanvas, const glm::vec3& worldPos) {
+    const engine::Camera* main = engine::Camera::GetMain(SceneOf(parentCanvas));
+    if (!main) throw std::logic_error("WorldToUISpace: the scene has no main camera");
+    return ScreenToUISpace(parentCanvas, main->WorldToScreenPoint(worldPos));
+}
+
+glm::vec3 Utils::ScreenToUISpace(const engine::Canvas& parentCanvas, const glm::vec3& screenPos) {
+    const auto* rect = parentCanvas.GetComponent<engine::RectTransform>();
+    if (!rect)
+        throw std::logic_error("ScreenToUISpace: the canvas has no rectangle: " +
+                               parentCanvas.GetSceneObject().GetPath());
+    // A point that misses the canvas plane counts as its origin; callers never look.
+    glm::vec2 local{0};
+    if (!rect->ScreenPointToLocalPoint(glm::vec2(screenPos), parentCanvas.GetWorldCamera(), local))
+        local = glm::vec2(0);
+    return parentCanvas.GetTransform().TransformPoint(glm::vec3(local, 0));
 }
 
 std::vector<std::string> Utils::GetAllFilesInInnerDictionary(const std::string& path) {

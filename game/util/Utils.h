@@ -17,11 +17,16 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/Engine.h"
+#include "engine/scene/Scene.h"
+#include "engine/templates/Instantiate.h"
 #include "game/util/JsonCodec.h"
 
 namespace engine {
+class Camera;
+class Canvas;
 class SceneObject;
 class Transform;
+struct RaycastHit;
 }  // namespace engine
 
 namespace roomhop {
@@ -134,6 +139,21 @@ public:
 
     // ---- scene objects ----
 
+    // A copy of a live scene object (with its subtree) or of a component's object, joining the
+    // scene at the roots; for a component, the copy's matching component. Null when the copy
+    // is not a T (an unregistered component type cannot be copied).
+    template <class T>
+    requires std::is_base_of_v<engine::SceneObject, T> || std::is_base_of_v<engine::Component, T>
+    static T* SpawnTemplateOfInstance(const T& ob) {
+        // A template prototype belongs to no scene; its copy joins the current one.
+        engine::Scene& scene = ob.GetScene() ? *ob.GetScene() : engine::Engine::Current().GetScene();
+        if constexpr (std::is_base_of_v<engine::SceneObject, T>) {
+            return dynamic_cast<T*>(&engine::Instantiate(scene, ob));
+        } else {
+            return dynamic_cast<T*>(engine::InstantiateComponent(scene, ob));
+        }
+    }
+
     // Destroys every direct child at the end of the frame; they still exist until then.
     static void ClearChildObjects(engine::Transform& transform);
     // The same, skipping the children in `exception`; null skips none.
@@ -166,6 +186,34 @@ public:
     static void RotateZExtraOffset(engine::Transform& t, const glm::vec3& pos, float offset, float time);
     // The angle measured in the X-Y plane, applied about Y: (0, angle + offset, 0).
     static void RotateYExtraOffset(engine::Transform& t, const glm::vec3& pos, float offset);
+
+    // ---- ray queries over box colliders (`layer` is a layer mask: bit n = layer n) ----
+
+    // Scene objects hit on the way from `place` to `pos`, in the order the query reports them.
+    static std::vector<engine::SceneObject*> RayCastAllFrom(const glm::vec3& place, const glm::vec3& pos,
+                                                            unsigned layer);
+    // Scene objects hit within 1000 units along the camera's ray through the screen point `pos`.
+    static std::vector<engine::SceneObject*> RayCastAllFromCamera(const engine::Camera& camera,
+                                                                  const glm::vec3& pos, unsigned layer);
+    // The nearest hit within 1000 units, or null.
+    static engine::SceneObject* RayCastFromCamera(const engine::Camera& camera, const glm::vec3& pos,
+                                                  unsigned layer);
+    // The same with the default mask (every layer but the one that ignores rays).
+    static engine::SceneObject* RayCastFromCamera(const engine::Camera& camera, const glm::vec3& pos);
+    // The same, also handing back the hit; a miss clears `hitPoint` to the empty record.
+    static engine::SceneObject* RayCastFromCamera(const engine::Camera& camera, const glm::vec3& pos,
+                                                  engine::RaycastHit& hitPoint);
+    // True with the world point of the nearest hit; a miss gives false and the zero vector.
+    static bool RayCastFromCamera(const engine::Camera& camera, const glm::vec3& pos, glm::vec3& returnPos,
+                                  unsigned layer);
+
+    // ---- canvas positions ----
+
+    // The world position on `parentCanvas` that lies over `worldPos` as the main camera sees it.
+    // Raises std::logic_error when the scene has no main camera or the canvas no rectangle.
+    static glm::vec3 WorldToUISpace(const engine::Canvas& parentCanvas, const glm::vec3& worldPos);
+    // The world position on `parentCanvas` under the screen point `screenPos`.
+    static glm::vec3 ScreenToUISpace(const engine::Canvas& parentCanvas, const glm::vec3& screenPos);
 
     // ---- files ----
 
