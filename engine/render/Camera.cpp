@@ -59,11 +59,15 @@ void Camera::GetAllCameras(const Scene& scene, std::vector<Camera*>& out) {
     out.clear();
     for (Camera* c : EnabledCameras())
         if (c->GetScene() == &scene) out.push_back(c);
-    std::stable_sort(out.begin(), out.end(), [](const Camera* a, const Camera* b) {
+    // Stable insertion sort: cameras are few, and this runs every frame without allocating.
+    auto before = [](const Camera* a, const Camera* b) {
         const bool ta = a->_targetTexture != nullptr, tb = b->_targetTexture != nullptr;
         if (ta != tb) return ta;
         return a->_depth < b->_depth;
-    });
+    };
+    for (size_t i = 1; i < out.size(); ++i)
+        for (size_t j = i; j > 0 && before(out[j], out[j - 1]); --j)
+            std::swap(out[j], out[j - 1]);
 }
 
 glm::ivec2 Camera::GetTargetSize() const {
