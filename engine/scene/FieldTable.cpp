@@ -14,6 +14,14 @@ std::string Describe(const Json& j) {
     return text;
 }
 
+bool ReadFloat(const Json& j, float& out) {
+    if (!j.is_number()) return false;
+    const double d = j.get<double>();
+    if (!(std::abs(d) <= static_cast<double>(std::numeric_limits<float>::max()))) return false;
+    out = static_cast<float>(d);
+    return true;
+}
+
 Component* FindComponentByTypeName(SceneObject& object, std::string_view typeName,
                                    const ComponentRegistry* registry, std::string& error) {
     if (typeName == "Transform") return &object.GetTransform();

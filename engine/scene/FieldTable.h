@@ -158,6 +158,8 @@ concept DeclaresFields = requires(FieldTable<S>& f) {
 namespace field_detail {
 // Short text of a JSON value for error messages.
 std::string Describe(const Json& j);
+// A JSON number that fits a float; false for anything else (or a value beyond float range).
+bool ReadFloat(const Json& j, float& out);
 // The component on `object` that the registered type `typeName` names ("Transform" included).
 Component* FindComponentByTypeName(SceneObject& object, std::string_view typeName,
                                    const ComponentRegistry* registry, std::string& error);
@@ -218,7 +220,7 @@ requires(std::is_integral_v<I> && !std::is_same_v<I, bool>) struct FieldCodec<I>
         if (j.is_number_float()) {  // 3.0 is still a whole number
             const double d = j.get<double>();
             if (std::isfinite(d) && d == std::floor(d) && d >= static_cast<double>(L::min()) &&
-                d <= static_cast<double>(L::max())) {
+                d < static_cast<double>(L::max()) + 1.0) {
                 out = static_cast<I>(d);
                 return true;
             }
@@ -232,8 +234,13 @@ template <class F>
 requires std::is_floating_point_v<F>
 struct FieldCodec<F> : PlainFieldCodec<F> {
     static bool Load(const Json& j, F& out, FieldLoadContext& ctx) {
-        if (!j.is_number()) return ctx.Fail("expected a number, got " + field_detail::Describe(j));
-        out = static_cast<F>(j.get<double>());
+        if constexpr (std::is_same_v<F, float>) {
+            if (!field_detail::ReadFloat(j, out))
+                return ctx.Fail("expected a number, got " + field_detail::Describe(j));
+        } else {
+            if (!j.is_number()) return ctx.Fail("expected a number, got " + field_detail::Describe(j));
+            out = static_cast<F>(j.get<double>());
+        }
         return true;
     }
     static Json Dump(F v, const FieldDumpContext&) { return v; }
