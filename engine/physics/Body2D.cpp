@@ -28,6 +28,16 @@ b2BodyType NativeType(Body2D::BodyType t) {
 }
 }  // namespace
 
+void Body2D::DeclareFields(FieldTable<Body2D>& f) {
+    f.Property("bodyType", &Body2D::GetBodyType, &Body2D::SetBodyType)
+        .Property("mass", &Body2D::GetMass, &Body2D::SetMass)
+        .Property("gravityScale", &Body2D::GetGravityScale, &Body2D::SetGravityScale)
+        .Property("linearDamping", &Body2D::GetLinearDamping, &Body2D::SetLinearDamping)
+        .Property("angularDamping", &Body2D::GetAngularDamping, &Body2D::SetAngularDamping)
+        .Property("simulated", &Body2D::IsSimulated, &Body2D::SetSimulated)
+        .Property("freezeRotation", &Body2D::IsRotationFrozen, &Body2D::SetFreezeRotation);
+}
+
 void Body2D::OnEnable() {
     CreateNativeBody();
     GatherColliders();

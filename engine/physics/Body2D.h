@@ -18,6 +18,7 @@
 #include <glm/vec3.hpp>
 
 #include "engine/scene/Component.h"
+#include "engine/scene/FieldTable.h"
 
 class b2Body;
 
@@ -78,6 +79,8 @@ public:
     // Colliders whose shapes sit on this body now.
     const std::vector<Collider2D*>& GetColliders() const { return _colliders; }
 
+    static void DeclareFields(FieldTable<Body2D>& f);
+
 protected:
     void OnEnable() override;
     void OnDisable() override;
@@ -118,6 +121,15 @@ private:
     // rotations turn that rotation about the world Z axis, so X and Y angles survive.
     glm::quat _baseRotation{1, 0, 0, 0};
     float _baseAngle = 0;
+};
+
+template <>
+struct EnumNames<Body2D::BodyType> {
+    static constexpr std::array<EnumName<Body2D::BodyType>, 3> Values{{
+        {"Dynamic", Body2D::BodyType::Dynamic},
+        {"Kinematic", Body2D::BodyType::Kinematic},
+        {"Static", Body2D::BodyType::Static},
+    }};
 };
 
 }  // namespace engine

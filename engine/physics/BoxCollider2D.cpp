@@ -12,6 +12,10 @@ namespace {
 constexpr float kMinHalfExtent = 0.001f;
 }  // namespace
 
+void BoxCollider2D::DeclareFields(FieldTable<BoxCollider2D>& f) {
+    f.Include<Collider2D>().Property("size", &BoxCollider2D::GetSize, &BoxCollider2D::SetSize);
+}
+
 void BoxCollider2D::SetSize(const glm::vec2& size) {
     _size = size;
     Rebuild();

@@ -9,6 +9,8 @@ public:
     glm::vec2 GetSize() const { return _size; }
     void SetSize(const glm::vec2& size);
 
+    static void DeclareFields(FieldTable<BoxCollider2D>& f);
+
 protected:
     std::unique_ptr<b2Shape> MakeShape(const glm::vec2& centre, float angle,
                                        const glm::vec2& scale) const override;

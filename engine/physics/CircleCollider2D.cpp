@@ -7,6 +7,10 @@
 
 namespace engine {
 
+void CircleCollider2D::DeclareFields(FieldTable<CircleCollider2D>& f) {
+    f.Include<Collider2D>().Property("radius", &CircleCollider2D::GetRadius, &CircleCollider2D::SetRadius);
+}
+
 void CircleCollider2D::SetRadius(float radius) {
     _radius = radius;
     Rebuild();

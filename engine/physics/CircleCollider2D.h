@@ -10,6 +10,8 @@ public:
     float GetRadius() const { return _radius; }
     void SetRadius(float radius);
 
+    static void DeclareFields(FieldTable<CircleCollider2D>& f);
+
 protected:
     std::unique_ptr<b2Shape> MakeShape(const glm::vec2& centre, float angle,
                                        const glm::vec2& scale) const override;

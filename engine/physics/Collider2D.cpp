@@ -22,6 +22,13 @@ glm::vec2 Rotate(const glm::vec2& v, float angle) {
 }
 }  // namespace
 
+void Collider2D::DeclareFields(FieldTable<Collider2D>& f) {
+    f.Property("offset", &Collider2D::GetOffset, &Collider2D::SetOffset)
+        .Property("isTrigger", &Collider2D::IsTrigger, &Collider2D::SetTrigger)
+        .Property("friction", &Collider2D::GetFriction, &Collider2D::SetFriction)
+        .Property("bounciness", &Collider2D::GetBounciness, &Collider2D::SetBounciness);
+}
+
 void Collider2D::OnEnable() {
     Attach();
 }

@@ -9,6 +9,7 @@
 #include <glm/vec2.hpp>
 
 #include "engine/scene/Component.h"
+#include "engine/scene/FieldTable.h"
 
 class b2Body;
 class b2Fixture;
@@ -37,6 +38,9 @@ public:
     Body2D* GetAttachedBody() const { return _attachedBody; }
     bool IsInWorld() const { return _fixture != nullptr; }
     b2Fixture* GetNativeFixture() const { return _fixture; }
+
+    // The fields every shape has; each shape includes them in its own declaration.
+    static void DeclareFields(FieldTable<Collider2D>& f);
 
 protected:
     Collider2D() = default;

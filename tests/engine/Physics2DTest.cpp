@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <box2d/b2_body.h>
+#include <box2d/b2_fixture.h>
 #include <box2d/b2_world.h>
 
 #include "engine/core/Engine.h"
@@ -8,6 +10,7 @@
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/Contact2D.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Scene.h"
 
 using namespace engine;
@@ -393,6 +396,74 @@ TEST_F(Physics2DTest, CollidersFollowTheNearestBody) {
     scene.DestroyImmediate(child);
     EXPECT_TRUE(body.GetColliders().empty());
     EXPECT_EQ(physics.GetNativeBodyCount(), 1);
+}
+
+class NoRefs final : public FieldLoadContext, public FieldDumpContext {
+public:
+    explicit NoRefs(Engine& engine) : _engine(engine) {}
+    SceneObject* FindObject(std::string_view) const override { return nullptr; }
+    const ComponentRegistry* GetRegistry() const override { return &_engine.GetRegistry(); }
+    Resources* GetResources() const override { return nullptr; }
+    Json DumpObjectRef(const SceneObject&) const override { return nullptr; }
+    std::string GetAssetPath(const void*) const override { return {}; }
+
+private:
+    Engine& _engine;
+};
+
+// Loads every key of `fields` into `c` through the registered declaration; false on the first
+// refused value.
+bool LoadFields(Engine& engine, Component& c, const char* type, const Json& fields, std::string& error) {
+    const ComponentRegistry::TypeInfo* info = engine.GetRegistry().Find(type);
+    if (!info) return false;
+    NoRefs ctx(engine);
+    for (const auto& [key, value] : fields.items()) {
+        const FieldEntry* entry = info->FindField(key);
+        if (!entry || !info->LoadField(c, *entry, value, ctx)) {
+            error = key + ": " + ctx.Error;
+            return false;
+        }
+    }
+    return true;
+}
+
+TEST_F(Physics2DTest, FieldsLoadFromTemplatesAndTakeEffectInTheWorld) {
+    auto& o = scene.CreateObject("Unit");
+    o.SetActive(false);  // as a template copy is filled before it joins
+    Body2D& body = o.AddComponent<Body2D>();
+    BoxCollider2D& box = o.AddComponent<BoxCollider2D>();
+    std::string error;
+    const Json bodyFields = Json::parse(R"({"bodyType": "Kinematic", "mass": 3, "gravityScale": 0.5,
+        "linearDamping": 0.1, "angularDamping": 0.2, "simulated": false, "freezeRotation": true})");
+    ASSERT_TRUE(LoadFields(engine, body, "Body2D", bodyFields, error)) << error;
+    const Json boxFields = Json::parse(R"({"offset": [0.5, 0], "isTrigger": true, "friction": 0.1,
+        "bounciness": 0.5, "size": [2, 3]})");
+    ASSERT_TRUE(LoadFields(engine, box, "BoxCollider2D", boxFields, error)) << error;
+    EXPECT_FALSE(LoadFields(engine, body, "Body2D", Json::parse(R"({"bodyType": "Floating"})"), error));
+    EXPECT_NE(error.find("Floating"), std::string::npos);
+
+    o.SetActive(true);
+    const b2Body* native = body.GetNativeBody();
+    ASSERT_NE(native, nullptr);
+    EXPECT_EQ(native->GetType(), b2_kinematicBody);
+    EXPECT_FALSE(native->IsEnabled());
+    EXPECT_TRUE(native->IsFixedRotation());
+    EXPECT_FLOAT_EQ(native->GetGravityScale(), 0.5f);
+    ASSERT_NE(box.GetNativeFixture(), nullptr);
+    EXPECT_TRUE(box.GetNativeFixture()->IsSensor());
+    b2AABB aabb;  // the fixture's own box is not kept while the body is out of the simulation
+    box.GetNativeFixture()->GetShape()->ComputeAABB(&aabb, native->GetTransform(), 0);
+    EXPECT_NEAR(aabb.upperBound.x - aabb.lowerBound.x, 2, 0.05);
+    EXPECT_NEAR(aabb.upperBound.y - aabb.lowerBound.y, 3, 0.05);
+    EXPECT_NEAR(aabb.GetCenter().x, 0.5f, 1e-3);
+
+    const ComponentRegistry::TypeInfo* info = engine.GetRegistry().Find("Body2D");
+    NoRefs ctx(engine);
+    const Json dumped = info->DumpFields(body, ctx);
+    EXPECT_EQ(dumped["bodyType"], "Kinematic");
+    EXPECT_EQ(dumped["simulated"], false);
+    EXPECT_FLOAT_EQ(dumped["mass"].get<float>(), 3);
+    ASSERT_NE(engine.GetRegistry().Find("CircleCollider2D"), nullptr);
 }
 
 }  // namespace
