@@ -1,0 +1,339 @@
+#include "engine/tween/TweenManager.h"
+
+#include <algorithm>
+#include <exception>
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/scene/Transform.h"
+#include "engine/tween/SequenceCore.h"
+
+namespace engine {
+namespace {
+
+// Live managers, so a handle that outlived its engine resolves to nothing.
+std::vector<const TweenManager*>& LiveManagers() {
+    static std::vector<const TweenManager*> live;
+    return live;
+}
+
+// Shared by every manager: a generation names one tween in the whole process.
+uint32_t g_nextGeneration = 1;
+uint32_t NextGeneration() {
+    const uint32_t g = g_nextGeneration++;
+    if (g_nextGeneration == 0) g_nextGeneration = 1;
+    return g;
+}
+
+}  // namespace
+
+TweenManager::TweenManager(Engine& engine) : _engine(engine) {
+    LiveManagers().push_back(this);
+}
+
+TweenManager::~TweenManager() {
+    auto& live = LiveManagers();
+    live.erase(std::remove(live.begin(), live.end(), this), live.end());
+}
+
+bool TweenManager::IsLive(const TweenManager* manager) {
+    if (!manager) return false;
+    const auto& live = LiveManagers();
+    return std::find(live.begin(), live.end(), manager) != live.end();
+}
+
+// ---- making ----
+
+Tween TweenManager::Add(std::unique_ptr<TweenCore> core) {
+    uint32_t slot;
+    if (!_free.empty()) {
+        slot = _free.back();
+        _free.pop_back();
+    } else {
+        slot = static_cast<uint32_t>(_slots.size());
+        _slots.emplace_back();
+    }
+    TweenCore& c = *core;
+    c.Slot = slot;
+    c.Generation = NextGeneration();
+    c.CreatedFrame = _engine.GetTime().FrameCount;
+    c.Root = &c;
+    _slots[slot] = std::move(core);
+    Index(c);
+    _active.push_back(slot);
+    return Tween(this, slot, c.Generation);
+}
+
+Tween TweenManager::Move(Transform& t, const glm::vec3& to, float duration) {
+    Transform* p = &t;
+    return Make(
+        t.GetId(), duration, to, [p] { return p->GetPosition(); },
+        [p](const glm::vec3& v) { p->SetPosition(v); }, LerpMix{});
+}
+
+Tween TweenManager::LocalMove(Transform& t, const glm::vec3& to, float duration) {
+    Transform* p = &t;
+    return Make(
+        t.GetId(), duration, to, [p] { return p->GetLocalPosition(); },
+        [p](const glm::vec3& v) { p->SetLocalPosition(v); }, LerpMix{});
+}
+
+namespace {
+template <int Axis>
+auto AxisGetter(Transform* p) {
+    return [p] { return p->GetLocalPosition()[Axis]; };
+}
+template <int Axis>
+auto AxisSetter(Transform* p) {
+    return [p](float v) {
+        glm::vec3 pos = p->GetLocalPosition();
+        pos[Axis] = v;
+        p->SetLocalPosition(pos);
+    };
+}
+}  // namespace
+
+Tween TweenManager::LocalMoveX(Transform& t, float to, float duration) {
+    return Make(t.GetId(), duration, to, AxisGetter<0>(&t), AxisSetter<0>(&t), LerpMix{});
+}
+Tween TweenManager::LocalMoveY(Transform& t, float to, float duration) {
+    return Make(t.GetId(), duration, to, AxisGetter<1>(&t), AxisSetter<1>(&t), LerpMix{});
+}
+Tween TweenManager::LocalMoveZ(Transform& t, float to, float duration) {
+    return Make(t.GetId(), duration, to, AxisGetter<2>(&t), AxisSetter<2>(&t), LerpMix{});
+}
+
+Tween TweenManager::Rotate(Transform& t, const glm::vec3& eulerTo, float duration, RotateMode mode) {
+    Transform* p = &t;
+    if (mode == RotateMode::Beyond360)
+        return Make(
+            t.GetId(), duration, eulerTo, [p] { return p->GetEulerAngles(); },
+            [p](const glm::vec3& e) { p->SetEulerAngles(e); }, LerpMix{});
+    return Make(
+        t.GetId(), duration, Transform::EulerToQuat(eulerTo), [p] { return p->GetRotation(); },
+        [p](const glm::quat& q) { p->SetRotation(q); }, SlerpMix{});
+}
+
+Tween TweenManager::LocalRotate(Transform& t, const glm::vec3& eulerTo, float duration, RotateMode mode) {
+    Transform* p = &t;
+    if (mode == RotateMode::Beyond360)
+        return Make(
+            t.GetId(), duration, eulerTo, [p] { return p->GetLocalEulerAngles(); },
+            [p](const glm::vec3& e) { p->SetLocalEulerAngles(e); }, LerpMix{});
+    return Make(
+        t.GetId(), duration, Transform::EulerToQuat(eulerTo), [p] { return p->GetLocalRotation(); },
+        [p](const glm::quat& q) { p->SetLocalRotation(q); }, SlerpMix{});
+}
+
+Tween TweenManager::Scale(Transform& t, const glm::vec3& to, float duration) {
+    Transform* p = &t;
+    return Make(
+        t.GetId(), duration, to, [p] { return p->GetLocalScale(); },
+        [p](const glm::vec3& s) { p->SetLocalScale(s); }, LerpMix{});
+}
+
+Tween TweenManager::PunchScale(Transform& t, const glm::vec3& punch, float duration, int vibrato,
+                               float elasticity) {
+    Transform* p = &t;
+    Tween tween = Make(
+        t.GetId(), duration, punch, [p] { return p->GetLocalScale(); },
+        [p](const glm::vec3& s) { p->SetLocalScale(s); }, PunchMix{vibrato, elasticity});
+    return tween.SetEase(Ease::Linear);
+}
+
+Sequence TweenManager::CreateSequence() {
+    const Tween t = Add(std::make_unique<SequenceCore>());
+    return Sequence(this, t._slot, t._generation);
+}
+
+Tween TweenManager::DelayedCall(float seconds, std::function<void()> callback, bool realTime) {
+    return CreateSequence().SetDelay(seconds).SetRealTime(realTime).OnComplete(std::move(callback));
+}
+
+// ---- registry ----
+
+void TweenManager::Index(TweenCore& c) {
+    c.IndexedTarget = c.Target;
+    if (c.Target.Generation != 0) _byTarget[Key(c.Target)].push_back(c.Slot);
+}
+
+void TweenManager::Unindex(TweenCore& c) {
+    if (c.IndexedTarget.Generation == 0) return;
+    auto it = _byTarget.find(Key(c.IndexedTarget));
+    c.IndexedTarget = {};
+    if (it == _byTarget.end()) return;
+    auto& slots = it->second;
+    slots.erase(std::remove(slots.begin(), slots.end(), c.Slot), slots.end());
+    if (slots.empty()) _byTarget.erase(it);
+}
+
+void TweenManager::Retarget(TweenCore& c, ObjectId target) {
+    Unindex(c);
+    c.Target = target;
+    Index(c);
+}
+
+TweenCore* TweenManager::Resolve(uint32_t slot, uint32_t generation) const {
+    if (generation == 0 || slot >= _slots.size()) return nullptr;
+    TweenCore* c = _slots[slot].get();
+    if (!c || c->Generation != generation || c->Root->Killed || c->Root->Lost) return nullptr;
+    return c;
+}
+
+// ---- killing ----
+
+void TweenManager::MarkFinished(TweenCore& c) {
+    if (c.Generation == 0) return;
+    c.Generation = 0;
+    _pendingFree.push_back(c.Slot);
+    if (SequenceCore* s = c.AsSequence())
+        for (const auto& item : s->GetItems())
+            if (item.Part) MarkFinished(*item.Part);
+}
+
+void TweenManager::Finish(TweenCore& root) {
+    MarkFinished(root);
+}
+
+void TweenManager::KillCore(TweenCore& core, bool complete) {
+    TweenCore& root = *core.Root;
+    if (root.Generation == 0 || root.Killed || root.Lost) return;
+    if (!complete) {
+        root.Killed = true;
+        if (!root.Busy) Finish(root);
+        return;
+    }
+    if (root.Busy) {
+        root.CompleteRequested = true;
+        return;
+    }
+    CompleteNow(root);
+}
+
+int TweenManager::Kill(ObjectId target, bool complete) {
+    auto it = _byTarget.find(Key(target));
+    if (it == _byTarget.end()) return 0;
+    int count = 0;
+    auto killOne = [&](uint32_t slot) {
+        TweenCore* c = slot < _slots.size() ? _slots[slot].get() : nullptr;
+        if (!c || c->Generation == 0) return;
+        TweenCore& root = *c->Root;
+        if (root.Generation == 0 || root.Killed || root.Lost || root.CompleteRequested) return;
+        ++count;
+        KillCore(root, complete);
+    };
+    if (!complete) {
+        // Killing only marks; the list cannot change under us.
+        for (uint32_t slot : it->second)
+            killOne(slot);
+    } else {
+        // Completing runs callbacks, which may make or kill tweens of this target.
+        const std::vector<uint32_t> slots = it->second;
+        for (uint32_t slot : slots)
+            killOne(slot);
+    }
+    return count;
+}
+
+void TweenManager::KillAll(bool complete) {
+    const std::vector<uint32_t> active = _active;
+    for (uint32_t slot : active) {
+        TweenCore* c = _slots[slot].get();
+        if (c && c->Generation != 0 && !c->Parent) KillCore(*c, complete);
+    }
+}
+
+bool TweenManager::IsTweening(ObjectId target) const {
+    auto it = _byTarget.find(Key(target));
+    if (it == _byTarget.end()) return false;
+    for (uint32_t slot : it->second)
+        if (Resolve(slot, _slots[slot] ? _slots[slot]->Generation : 0)) return true;
+    return false;
+}
+
+size_t TweenManager::GetActiveCount() const {
+    size_t n = 0;
+    for (uint32_t slot : _active) {
+        const TweenCore* c = _slots[slot].get();
+        if (c && c->Generation != 0 && !c->Parent && !c->Killed && !c->Lost) ++n;
+    }
+    return n;
+}
+
+// ---- playing ----
+
+void TweenManager::RunToEnd(TweenCore& root) {
+    if (root.Goto(root.EndTime(), false) && !root.IsComplete()) root.ForceComplete();
+}
+
+void TweenManager::CompleteNow(TweenCore& root) {
+    root.Busy = true;
+    root.Advanced = true;
+    try {
+        if (root.Target.Generation != 0 && !Object::IsAlive(root.Target))
+            root.Lost = true;
+        else
+            RunToEnd(root);
+    } catch (const std::exception& e) {
+        Log::Error(std::string("tween failed: ") + e.what());
+    } catch (...) {
+        Log::Error("tween failed: unknown exception");
+    }
+    root.Busy = false;
+    Finish(root);
+}
+
+void TweenManager::Step(TweenCore& root, double dt) {
+    root.Busy = true;
+    try {
+        if (root.Target.Generation != 0 && !Object::IsAlive(root.Target)) {
+            root.Lost = true;
+        } else {
+            root.Position += dt;
+            root.Goto(root.Position - root.Delay, false);
+            if (root.CompleteRequested && !root.Killed && !root.Lost && !root.IsComplete()) RunToEnd(root);
+        }
+    } catch (const std::exception& e) {
+        Log::Error(std::string("tween failed: ") + e.what());
+        root.Killed = true;
+    } catch (...) {
+        Log::Error("tween failed: unknown exception");
+        root.Killed = true;
+    }
+    root.Busy = false;
+    if (root.Killed || root.Lost || root.IsComplete()) Finish(root);
+}
+
+void TweenManager::Advance() {
+    const Time& time = _engine.GetTime();
+    ++_advancing;
+    // Tweens made during this pass wait for the next frame.
+    const size_t n = _active.size();
+    for (size_t i = 0; i < n; ++i) {
+        TweenCore& c = *_slots[_active[i]];
+        if (c.Generation == 0 || c.Parent || c.Busy) continue;
+        c.Advanced = true;
+        // Made this frame: its time starts now, so this frame's duration does not count.
+        const double dt =
+            c.CreatedFrame == time.FrameCount ? 0.0 : (c.RealTime ? time.UnscaledDeltaTime : time.DeltaTime);
+        Step(c, dt);
+    }
+    --_advancing;
+    if (_advancing == 0) Sweep();
+}
+
+void TweenManager::Sweep() {
+    if (_pendingFree.empty() && !_nestedAdded) return;
+    _nestedAdded = false;
+    std::swap(_pendingFree, _sweepScratch);
+    for (uint32_t slot : _sweepScratch) {
+        Unindex(*_slots[slot]);
+        _slots[slot].reset();
+        _free.push_back(slot);
+    }
+    _sweepScratch.clear();
+    std::erase_if(_active, [&](uint32_t slot) { return !_slots[slot] || _slots[slot]->Parent; });
+}
+
+}  // namespace engine
