@@ -74,6 +74,9 @@ void Input::PushKeyUp(Key key) {
 }
 
 void Input::ProcessEvents() {
+    // The interface is laid out for the new frame first (the screen may have changed size), so
+    // routing and every hook of the frame see elements where they are drawn.
+    Canvas::UpdateAllLayouts(_engine.GetScene());
     // Only what was queued before this frame: an event pushed by a hook waits for the next one.
     for (size_t n = _queue.size(); n > 0 && !_queue.empty(); --n) {
         const QueuedEvent e = _queue.front();

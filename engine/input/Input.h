@@ -1,8 +1,8 @@
 #pragma once
 // Pointer and key input. The platform backend (or a script, or a test) queues events at any time;
-// the first phase of each frame (ProcessEvents) applies them in order and routes the pointer, so
-// every hook of that frame sees the same state. Per-frame flags (pressed or released this frame)
-// hold from that phase until EndFrame, the very end of the frame.
+// the first phase of each frame (ProcessEvents) lays the interface out, applies the events in
+// order and routes the pointer, so every hook of that frame sees the same state. Per-frame flags (pressed or
+// released this frame) hold from that phase until EndFrame, the very end of the frame.
 //
 // Pointer: the mouse and the first finger are one pointer (id 0), in screen pixels with the
 // origin at the bottom-left and y up. A press is routed to the topmost interface element that is

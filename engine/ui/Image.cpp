@@ -9,7 +9,7 @@ namespace engine {
 
 void Image::DeclareFields(FieldTable<Image>& f) {
     f.Include<Graphic>();
-    if constexpr (AssetType<Sprite>) f.Field("sprite", &Image::_sprite);
+    f.Field("sprite", &Image::_sprite);
     f.Field("type", &Image::_type);
     f.Field("fillMethod", &Image::_fillMethod);
     f.Field("fillOrigin", &Image::_fillOrigin);

@@ -8,7 +8,7 @@ namespace engine {
 
 void RawImage::DeclareFields(FieldTable<RawImage>& f) {
     f.Include<Graphic>();
-    if constexpr (AssetType<Sprite>) f.Field("texture", &RawImage::_picture);
+    f.Field("texture", &RawImage::_picture);
     // x, y, width, height
     f.Property(
         "uvRect",

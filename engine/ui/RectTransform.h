@@ -15,7 +15,8 @@
 // Transform (a tween, a reparent) moves the anchored position at the next layout; a change of the
 // parent's size moves the Transform so the anchored position holds. Layout runs for every element
 // when it is enabled, when its own anchors, pivot or size change (with its subtree), and for the
-// whole interface before pointer routing and before drawing (Canvas::UpdateAllLayouts).
+// whole interface at the start of every frame (the input phase) and before drawing
+// (Canvas::UpdateAllLayouts).
 //
 // An element with no RectTransform above it lays out in an empty parent rectangle at the origin.
 #include <glm/glm.hpp>

@@ -131,12 +131,11 @@ void ScrollView::SetVerticalNormalizedPosition(float value) {
     NotifyIfMoved();
 }
 
-bool ScrollView::PointerToViewport(const PointerEvent& e, float& y) const {
+bool ScrollView::PointerToViewport(glm::vec2 screen, float& y) const {
     const RectTransform* v = GetViewport();
     const Canvas* canvas = v ? v->GetCanvas() : nullptr;
     glm::vec2 local;
-    if (!v ||
-        !v->ScreenPointToLocalPoint(e.ScreenPosition, canvas ? canvas->GetEventCamera() : nullptr, local))
+    if (!v || !v->ScreenPointToLocalPoint(screen, canvas ? canvas->GetEventCamera() : nullptr, local))
         return false;
     y = local.y;
     return true;
@@ -148,15 +147,16 @@ void ScrollView::OnPointerDown(const PointerEvent&) {
 
 void ScrollView::OnPointerDrag(const PointerEvent& e) {
     if (!IsActiveAndEnabled() || !_content) return;
-    float y = 0;
-    if (!PointerToViewport(e, y)) return;
+    float y = 0, pressY = 0;
+    if (!PointerToViewport(e.ScreenPosition, y)) return;
     const float current = GetContentSpan().Min;
     if (!_dragging) {
+        // From the press, not from where the drag was recognised: the content stays under the finger.
+        if (!PointerToViewport(e.PressPosition, pressY)) return;
         _dragging = true;
         _velocity = 0;
-        _pointerStart = y;
+        _pointerStart = pressY;
         _contentStart = current;
-        return;
     }
     float target = _contentStart + (y - _pointerStart);
     const float offset = CalculateOffset(target - current);

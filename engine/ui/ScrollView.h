@@ -10,6 +10,8 @@
 // Normalised position: 1 with the content's top at the viewport's top, 0 with its bottom at the
 // viewport's bottom. A content no taller than the viewport counts as viewport-sized (placed by
 // its pivot), and its position is 1 only when it has been dragged below that place, else 0.
+#include <glm/glm.hpp>
+
 #include "engine/core/Ref.h"
 #include "engine/input/PointerReceiver.h"
 #include "engine/scene/Component.h"
@@ -71,7 +73,7 @@ private:
     // it by `delta`.
     float CalculateOffset(float delta) const;
     void MoveContent(float delta);
-    bool PointerToViewport(const PointerEvent& e, float& y) const;
+    bool PointerToViewport(glm::vec2 screen, float& y) const;
     void NotifyIfMoved();
 
     Ref<RectTransform> _content;

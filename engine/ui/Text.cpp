@@ -10,7 +10,7 @@ namespace engine {
 void Text::DeclareFields(FieldTable<Text>& f) {
     f.Include<Graphic>();
     f.Field("text", &Text::_text);
-    if constexpr (AssetType<Font>) f.Field("font", &Text::_font);
+    f.Field("font", &Text::_font);
     f.Field("fontSize", &Text::_fontSize);
     f.Field("alignment", &Text::_alignment);
     f.Field("richText", &Text::_richText);
