@@ -7,6 +7,21 @@
 #include "engine/tasks/TaskScheduler.h"
 
 namespace engine {
+namespace {
+
+// A hook that throws ends that hook only: the error is logged and the frame goes on.
+template <class F>
+void Guarded(Component& c, const char* hook, F&& f) {
+    try {
+        f();
+    } catch (const std::exception& e) {
+        Log::Error(std::string(e.what()) + " (in " + hook + " of " + c.GetSceneObject().GetPath() + ")");
+    } catch (...) {
+        Log::Error(std::string("unknown error (in ") + hook + " of " + c.GetSceneObject().GetPath() + ")");
+    }
+}
+
+}  // namespace
 
 Scene::Scene(Engine& engine) : _engine(engine) {}
 
@@ -77,20 +92,20 @@ void Scene::UpdateComponent(Component& c) {
     SceneObject& o = *c._owner;
     if (!c._created && o.IsActiveInHierarchy()) {
         c._created = true;
-        c.OnCreate();
+        Guarded(c, "OnCreate", [&] { c.OnCreate(); });
     }
     const bool objectActive = o.IsActiveInHierarchy();
     const bool want = objectActive && c._enabled && !c._destroyed;
     if (want && !c._live) {
         c._live = true;
-        c.OnEnable();
+        Guarded(c, "OnEnable", [&] { c.OnEnable(); });
         if (!c._started && !c._startQueued) {
             c._startQueued = true;
             _startQueue.emplace_back(&c);
         }
     } else if (!want && c._live) {
         c._live = false;
-        c.OnDisable();
+        Guarded(c, "OnDisable", [&] { c.OnDisable(); });
         // Tasks end with their object's activity, not with the component's enabled switch.
         if (!o.IsActiveInHierarchy()) _engine.GetTasks().StopAllOf(c.GetId());
     }
@@ -118,7 +133,7 @@ void Scene::RunDestroyHooks(SceneObject& o) {
         Component& c = *o._components[i];
         if (c._destroyed) continue;
         c._destroyed = true;
-        if (c._created) c.OnDestroy();
+        if (c._created) Guarded(c, "OnDestroy", [&] { c.OnDestroy(); });
         _engine.GetTasks().StopAllOf(c.GetId());
         Unregister(c);
     }
@@ -140,10 +155,10 @@ void Scene::DestroyComponentNow(Component& c) {
     if (c._destroyed) return;
     if (c._live) {
         c._live = false;
-        c.OnDisable();
+        Guarded(c, "OnDisable", [&] { c.OnDisable(); });
     }
     c._destroyed = true;
-    if (c._created) c.OnDestroy();
+    if (c._created) Guarded(c, "OnDestroy", [&] { c.OnDestroy(); });
     _engine.GetTasks().StopAllOf(c.GetId());
     Unregister(c);
     c._owner->RemoveComponentNow(&c);
@@ -198,12 +213,12 @@ SceneObject* Scene::FindByPath(std::string_view path) const {
 }
 
 template <class F>
-void Scene::ForEachLive(F&& f) {
+void Scene::ForEachLive(const char* hook, F&& f) {
     // Components added during the walk wait for the next phase; destroyed ones leave null slots.
     const size_t n = _components.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = _components[i];
-        if (c && c->_live && c->_started) f(*c);
+        if (c && c->_live && c->_started) Guarded(*c, hook, [&] { f(*c); });
     }
 }
 
@@ -216,24 +231,24 @@ void Scene::RunFirstFrame() {
         c->_startQueued = false;
         if (c->_started || !c->_live) continue;  // disabled meanwhile: queued again on enable
         c->_started = true;
-        c->OnFirstFrame();
+        Guarded(*c, "OnFirstFrame", [&] { c->OnFirstFrame(); });
     }
 }
 
 void Scene::RunPhysicsStep() {
-    ForEachLive([](Component& c) { c.OnPhysicsStep(); });
+    ForEachLive("OnPhysicsStep", [](Component& c) { c.OnPhysicsStep(); });
 }
 void Scene::RunFrame() {
-    ForEachLive([](Component& c) { c.OnFrame(); });
+    ForEachLive("OnFrame", [](Component& c) { c.OnFrame(); });
 }
 void Scene::RunAfterFrame() {
-    ForEachLive([](Component& c) { c.OnAfterFrame(); });
+    ForEachLive("OnAfterFrame", [](Component& c) { c.OnAfterFrame(); });
 }
 void Scene::BroadcastAppPause(bool paused) {
-    ForEachLive([&](Component& c) { c.OnAppPause(paused); });
+    ForEachLive("OnAppPause", [&](Component& c) { c.OnAppPause(paused); });
 }
 void Scene::BroadcastAppQuit() {
-    ForEachLive([](Component& c) { c.OnAppQuit(); });
+    ForEachLive("OnAppQuit", [](Component& c) { c.OnAppQuit(); });
 }
 
 void Scene::RunDestroyQueue(double gameTime) {

@@ -82,7 +82,7 @@ private:
     void RunDestroyHooks(SceneObject& o);
     void Compact();
     template <class F>
-    void ForEachLive(F&& f);
+    void ForEachLive(const char* hook, F&& f);
 
     Engine& _engine;
     std::vector<std::unique_ptr<SceneObject>> _roots;

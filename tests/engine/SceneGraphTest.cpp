@@ -156,3 +156,30 @@ TEST_F(SceneGraphTest, AppNotificationsReachActiveComponents) {
 }
 
 }  // namespace
+
+namespace {
+
+class Thrower : public Component {
+public:
+    int Frames = 0;
+
+protected:
+    void OnFrame() override {
+        ++Frames;
+        throw std::runtime_error("bad data");
+    }
+};
+
+TEST_F(SceneGraphTest, AThrowingHookIsLoggedAndTheFrameGoesOn) {
+    auto& t = scene.CreateObject("t").AddComponent<Thrower>();
+    auto& s = scene.CreateObject("s").AddComponent<Spawner>();
+    LogCapture log;
+    engine.Frame(0.016f);
+    engine.Frame(0.016f);
+    EXPECT_EQ(t.Frames, 2);
+    EXPECT_EQ(s.Frames, 2);
+    ASSERT_EQ(log.Errors().size(), 2u);
+    EXPECT_EQ(log.Errors()[0], "bad data (in OnFrame of t)");
+}
+
+}  // namespace
