@@ -1,7 +1,10 @@
 #include "engine/scene/EngineComponents.h"
 
+#include "engine/audio/AudioComponents.h"
+#include "engine/physics/Physics2DComponents.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "engine/tilemap/TileMapComponents.h"
 #include "engine/ui/UiComponents.h"
 
 namespace engine {
@@ -11,6 +14,9 @@ void RegisterEngineComponents(ComponentRegistry& registry) {
     (void)registry;
     RegisterUiComponents(registry);
     RegisterRenderComponents(registry);
+    RegisterPhysics2DComponents(registry);
+    RegisterAudioComponents(registry);
+    RegisterTileMapComponents(registry);
 }
 
 }  // namespace engine
