@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/GridLayout.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
@@ -138,6 +139,7 @@ void Canvas::UpdateAllLayouts(const Scene& scene) {
         [](SceneObject& o) {
             if (auto* c = o.GetComponent<Canvas>(); c && c->IsActiveAndEnabled()) c->PlaceRoot();
             if (auto* r = o.GetComponent<RectTransform>()) r->ApplyLayout();
+            if (auto* g = o.GetComponent<GridLayout>(); g && g->IsEnabled()) g->Arrange();
         },
         false);
 }

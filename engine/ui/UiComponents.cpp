@@ -5,6 +5,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/GridLayout.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
@@ -26,6 +27,7 @@ void RegisterUiComponents(ComponentRegistry& registry) {
     registry.Register<Toggle>("Toggle");
     registry.Register<ToggleGroup>("ToggleGroup");
     registry.Register<ScrollView>("ScrollView");
+    registry.Register<GridLayout>("GridLayout");
     // Pointer routing hits box colliders; they live beside the ray queries in physics/.
     registry.Register<BoxCollider>("BoxCollider");
 }

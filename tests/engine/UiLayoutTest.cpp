@@ -2,6 +2,7 @@
 #include "engine/render/DrawList.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/WorldDrawListBuilder.h"
+#include "engine/ui/GridLayout.h"
 #include "engine/ui/InterfaceDrawListBuilder.h"
 #include "engine/ui/RichText.h"
 #include "engine/ui/ScrollView.h"
@@ -207,6 +208,49 @@ TEST_F(UiFixture, ImageFillDrawsPartOfTheRectangle) {
     EXPECT_EQ(list.Items[0].Corners[0], glm::vec2(440, 950));
     EXPECT_EQ(list.Items[0].Corners[1], glm::vec2(490, 950));
     EXPECT_EQ(list.Items[0].Uvs[1], glm::vec2(0.25f, 1));
+}
+
+TEST_F(UiFixture, GridLaysCardsOutAndGrowsTheScrollContent) {
+    Canvas& canvas = MakeCanvas("Canvas");
+    auto& view = Element("Scroll", canvas.GetSceneObject(), {0, 0}, {700, 400});
+    auto& scroll = view.GetSceneObject().AddComponent<ScrollView>();
+    auto& content = Element("Content", view.GetSceneObject(), {0, 0}, {0, 0});
+    content.SetAnchorMin({0, 1});
+    content.SetAnchorMax({1, 1});
+    content.SetPivot({0.5f, 1});
+    scroll.SetContent(&content);
+    auto& grid = content.GetSceneObject().AddComponent<GridLayout>();
+    grid.SetCellSize({200, 150});
+    grid.SetSpacing({20, 10});
+    grid.SetPadding({10, 10, 5, 5});
+    grid.SetFitHeight(true);
+    grid.SetAlignment(GridLayout::Alignment::Center);
+    std::vector<RectTransform*> cards;
+    for (int i = 0; i < 5; ++i)
+        cards.push_back(&Element("Card" + std::to_string(i), content.GetSceneObject(), {0, 0}, {10, 10}));
+    cards[2]->SetPivot({0, 0});  // any pivot: the card still fills its cell
+    engine.Frame(1.0f / 60);
+
+    EXPECT_EQ(grid.GetColumnCount(), 3);  // (700 - 20 + 20) / 220
+    EXPECT_FLOAT_EQ(content.GetSize().y, 5 + 5 + 2 * 150 + 10);
+    // Three columns of 200 with 20 between are 640 wide, centred in the 680 inside the padding.
+    glm::vec3 corners[4];
+    const glm::vec3 viewTopLeft(540 - 350, 960 + 200, 0);
+    const std::vector<glm::vec2> topLefts = {{30, -5}, {250, -5}, {470, -5}, {30, -165}, {250, -165}};
+    for (size_t i = 0; i < cards.size(); ++i) {
+        SCOPED_TRACE(i);
+        cards[i]->GetWorldCorners(corners);
+        EXPECT_NEAR(corners[3].x - viewTopLeft.x, topLefts[i].x, 1e-3f);
+        EXPECT_NEAR(corners[3].y - viewTopLeft.y, topLefts[i].y, 1e-3f);
+        EXPECT_EQ(cards[i]->GetSize(), glm::vec2(200, 150));
+    }
+    // 320 tall content in a 400 tall view: nothing to scroll, reported as the bottom.
+    EXPECT_FLOAT_EQ(scroll.GetVerticalNormalizedPosition(), 0);
+    for (int i = 5; i < 9; ++i)
+        Element("Card" + std::to_string(i), content.GetSceneObject(), {0, 0}, {10, 10});
+    engine.Frame(1.0f / 60);
+    EXPECT_FLOAT_EQ(content.GetSize().y, 5 + 5 + 3 * 150 + 2 * 10);
+    EXPECT_FLOAT_EQ(scroll.GetVerticalNormalizedPosition(), 1);
 }
 
 TEST(UiRichTextTest, ColourRunsTable) {
