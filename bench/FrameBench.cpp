@@ -1,0 +1,102 @@
+// One headless frame of a level-sized scene: 1,000 active scene objects with a sprite renderer
+// each, 300 of them tweened, 200 frame tasks. Measured with and without building the draw list
+// (the part of drawing a headless screenshot run adds before rasterising).
+// Run: roomhop_bench --benchmark_filter=Frame
+#include <benchmark/benchmark.h>
+
+#include "engine/core/Engine.h"
+#include "engine/render/Camera.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/WorldDrawListBuilder.h"
+#include "engine/scene/Scene.h"
+#include "engine/tasks/TaskHandle.h"
+#include "engine/tasks/TaskWaits.h"
+#include "engine/tween/TweenManager.h"
+
+namespace {
+
+using namespace engine;
+
+class Ticker : public Component {
+public:
+    int Count = 0;
+    Task Run(bool everyFrame) {
+        for (;;) {
+            ++Count;
+            if (everyFrame)
+                co_await NextFrame();
+            else
+                co_await WaitSeconds(0.25f);
+        }
+    }
+};
+
+class DrawListOnly : public IRenderBackend {
+public:
+    void Render(Engine& engine) override {
+        _builder.Build(engine.GetScene(), {engine.GetScreen().Width, engine.GetScreen().Height}, _list);
+        benchmark::DoNotOptimize(_list.Items.data());
+    }
+
+private:
+    WorldDrawListBuilder _builder;
+    DrawList _list;
+};
+
+struct Level {
+    Level() {
+        Scene& scene = engine.GetScene();
+        auto& cam = scene.CreateObject("Main Camera");
+        cam.SetTag("MainCamera");
+        cam.GetTransform().SetPosition({0, 0, -10});
+        cam.AddComponent<Camera>();
+        auto sprite = Sprite::Create("unit.png", 48, 48);
+        for (int tower = 0; tower < 10; ++tower) {
+            auto& t = scene.CreateObject("Tower " + std::to_string(tower));
+            t.GetTransform().SetPosition({static_cast<float>(tower) - 5, 0, 0});
+            for (int i = 0; i < 100; ++i) {
+                auto& o = scene.CreateObject("Unit", &t);
+                o.GetTransform().SetLocalPosition({0, static_cast<float>(i) * 0.1f - 5, 0});
+                auto& r = o.AddComponent<SpriteRenderer>();
+                r.SetSprite(sprite);
+                const int n = tower * 100 + i;
+                if (n < 300)
+                    engine.GetTweens()
+                        .LocalMoveY(o.GetTransform(), 1, 0.7f)
+                        .SetLoops(-1, Tween::LoopType::Yoyo);
+                if (n < 200) {
+                    auto& k = o.AddComponent<Ticker>();
+                    k.StartTask(k.Run(n % 2 == 0));
+                }
+            }
+        }
+        for (int i = 0; i < 10; ++i)
+            engine.Frame(1.0f / 60);
+    }
+    Engine engine;
+};
+
+void BM_FrameHeadless(benchmark::State& state) {
+    Level level;
+    for (auto _ : state)
+        level.engine.Frame(1.0f / 60);
+}
+
+void BM_FrameHeadlessWithDrawList(benchmark::State& state) {
+    Level level;
+    DrawListOnly backend;
+    level.engine.SetRenderBackend(&backend);
+    for (auto _ : state)
+        level.engine.Frame(1.0f / 60);
+    level.engine.SetRenderBackend(nullptr);
+}
+
+}  // namespace
+
+BENCHMARK(BM_FrameHeadless)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(BM_FrameHeadlessWithDrawList)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true);
