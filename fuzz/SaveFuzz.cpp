@@ -27,15 +27,25 @@ namespace {
 namespace fs = std::filesystem;
 using roomhop::ProfileVariableType;
 
-const fs::path& DataFolder() {
-    static const fs::path folder = [] {
+// One save folder per fuzzing process, removed when the run ends.
+struct ScratchFolder {
+    ScratchFolder() {
         const fs::path parent =
             fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
         std::string pattern = (parent / "roomhop-fuzz-XXXXXX").string();
         if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-        return fs::path(pattern);
-    }();
-    return folder;
+        Path = pattern;
+    }
+    ~ScratchFolder() {
+        std::error_code ec;
+        fs::remove_all(Path, ec);
+    }
+    fs::path Path;
+};
+
+const fs::path& DataFolder() {
+    static const ScratchFolder folder;
+    return folder.Path;
 }
 
 const std::shared_ptr<const roomhop::Levels>& Shipped() {
