@@ -393,6 +393,16 @@ TEST_F(Physics2DTest, CollidersFollowTheNearestBody) {
     collider.SetEnabled(true);
     collider.SetRadius(0.25f);  // rebuilt on the same body
     EXPECT_EQ(body.GetColliders().size(), 1u);
+
+    // A body of the child's own takes the collider; when it goes, the parent's takes it back (one
+    // body for the whole hierarchy).
+    Body2D& childBody = child.AddComponent<Body2D>();
+    EXPECT_EQ(collider.GetAttachedBody(), &childBody);
+    EXPECT_TRUE(body.GetColliders().empty());
+    scene.DestroyImmediate(childBody);
+    EXPECT_EQ(collider.GetAttachedBody(), &body);
+    EXPECT_EQ(physics.GetNativeBodyCount(), 1);
+
     scene.DestroyImmediate(child);
     EXPECT_TRUE(body.GetColliders().empty());
     EXPECT_EQ(physics.GetNativeBodyCount(), 1);
