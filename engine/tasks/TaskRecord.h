@@ -20,10 +20,10 @@ struct TaskRecord {
     uint32_t Generation = 0;  // 0 while the slot is free or the task has ended
 
     WaitKind Wait = WaitKind::None;
-    uint64_t WaitFrame = 0;  // a wait never ends in the frame it began
-    double Deadline = 0;     // game or real time, for the timed waits
-    bool (*Predicate)(void*) = nullptr;
-    void* PredicateContext = nullptr;
+    uint64_t WaitFrame = 0;                    // a wait never ends in the frame it began
+    double Deadline = 0;                       // game or real time, for the timed waits
+    bool (*Predicate)(const void*) = nullptr;  // a WaitUntil: asked with the wait object
+    const void* PredicateContext = nullptr;
 
     bool Running = false;        // inside resume() or its predicate: never destroy the frame now
     bool StopRequested = false;  // stopped while running; ended as soon as it suspends

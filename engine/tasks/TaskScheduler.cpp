@@ -30,15 +30,14 @@ Task::promise_type& PromiseOf(std::coroutine_handle<> root) {
 }  // namespace
 
 namespace TaskWaitDetail {
-void Begin(Task::Handle h, TaskRecord::WaitKind kind, double seconds) {
-    if (TaskRecord* r = h.promise().Record) r->Scheduler->BeginWait(*r, kind, seconds);
-}
-void BeginUntil(Task::Handle h, bool (*predicate)(void*), void* context) {
+void Begin(Task::Handle h, const TaskWait& wait) noexcept {
     TaskRecord* r = h.promise().Record;
     if (!r) return;
-    r->Scheduler->BeginWait(*r, TaskRecord::WaitKind::Until, 0);
-    r->Predicate = predicate;
-    r->PredicateContext = context;
+    r->Scheduler->BeginWait(*r, wait.Kind, wait.Seconds);
+    if (wait.Kind == TaskRecord::WaitKind::Until) {
+        r->Predicate = wait.Check;
+        r->PredicateContext = &wait;
+    }
 }
 }  // namespace TaskWaitDetail
 
@@ -81,7 +80,7 @@ TaskHandle TaskScheduler::Start(ObjectId owner, Task task) {
     return handle;
 }
 
-void TaskScheduler::BeginWait(TaskRecord& r, TaskRecord::WaitKind kind, double seconds) {
+void TaskScheduler::BeginWait(TaskRecord& r, TaskRecord::WaitKind kind, double seconds) noexcept {
     const Time& time = _engine.GetTime();
     r.Wait = kind;
     r.WaitFrame = time.FrameCount;

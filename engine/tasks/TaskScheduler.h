@@ -41,7 +41,7 @@ public:
     void Resume();
 
     // Called by the waits (TaskWaits.h).
-    void BeginWait(TaskRecord& record, TaskRecord::WaitKind kind, double seconds);
+    void BeginWait(TaskRecord& record, TaskRecord::WaitKind kind, double seconds) noexcept;
 
 private:
     TaskRecord& Acquire();

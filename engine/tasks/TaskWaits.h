@@ -13,51 +13,52 @@
 
 namespace engine {
 
+// The part every wait shares. It hands itself to the scheduler by reference: passing its fields
+// one by one trips a coroutine-splitting crash in clang 14 when waits of different kinds sit in
+// the branches of one `if`.
+struct TaskWait {
+    TaskRecord::WaitKind Kind = TaskRecord::WaitKind::NextFrame;
+    double Seconds = 0;
+    bool (*Check)(const void* wait) = nullptr;  // WaitUntil's condition, given this wait
+
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Task::Handle h) const noexcept;
+    void await_resume() const noexcept {}
+};
+
 namespace TaskWaitDetail {
 // Records the wait on the task's scheduler record (engine/tasks/TaskScheduler.cpp).
-void Begin(Task::Handle h, TaskRecord::WaitKind kind, double seconds);
-void BeginUntil(Task::Handle h, bool (*predicate)(void*), void* context);
+void Begin(Task::Handle h, const TaskWait& wait) noexcept;
 }  // namespace TaskWaitDetail
 
-struct NextFrame {
-    bool await_ready() const noexcept { return false; }
-    void await_suspend(Task::Handle h) const { TaskWaitDetail::Begin(h, TaskRecord::WaitKind::NextFrame, 0); }
-    void await_resume() const noexcept {}
+inline void TaskWait::await_suspend(Task::Handle h) const noexcept {
+    TaskWaitDetail::Begin(h, *this);
+}
+
+struct NextFrame : TaskWait {
+    NextFrame() : TaskWait{TaskRecord::WaitKind::NextFrame} {}
 };
 
-struct WaitSeconds {
-    explicit WaitSeconds(float seconds) : Seconds(seconds) {}
-    float Seconds;
-    bool await_ready() const noexcept { return false; }
-    void await_suspend(Task::Handle h) const {
-        TaskWaitDetail::Begin(h, TaskRecord::WaitKind::ScaledSeconds, Seconds);
-    }
-    void await_resume() const noexcept {}
+struct WaitSeconds : TaskWait {
+    explicit WaitSeconds(float seconds) : TaskWait{TaskRecord::WaitKind::ScaledSeconds, seconds} {}
 };
 
-struct WaitRealSeconds {
-    explicit WaitRealSeconds(float seconds) : Seconds(seconds) {}
-    float Seconds;
-    bool await_ready() const noexcept { return false; }
-    void await_suspend(Task::Handle h) const {
-        TaskWaitDetail::Begin(h, TaskRecord::WaitKind::RealSeconds, Seconds);
-    }
-    void await_resume() const noexcept {}
+struct WaitRealSeconds : TaskWait {
+    explicit WaitRealSeconds(float seconds) : TaskWait{TaskRecord::WaitKind::RealSeconds, seconds} {}
 };
 
 // The condition lives in the awaiting coroutine's frame; it is asked once a frame.
 template <class F>
-struct WaitUntil {
-    explicit WaitUntil(F condition) : Condition(std::move(condition)) {}
-    F Condition;
-    bool await_ready() const noexcept { return false; }
-    void await_suspend(Task::Handle h) {
-        TaskWaitDetail::BeginUntil(
-            h,
-            [](void* self) -> bool { return static_cast<bool>(static_cast<WaitUntil*>(self)->Condition()); },
-            this);
+struct WaitUntil : TaskWait {
+    explicit WaitUntil(F condition)
+        : TaskWait{TaskRecord::WaitKind::Until, 0, &Ask}, Condition(std::move(condition)) {}
+    mutable F Condition;
+
+private:
+    static bool Ask(const void* wait) {
+        return static_cast<bool>(
+            static_cast<const WaitUntil*>(static_cast<const TaskWait*>(wait))->Condition());
     }
-    void await_resume() const noexcept {}
 };
 template <class F>
 WaitUntil(F) -> WaitUntil<F>;
