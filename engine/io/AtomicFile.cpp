@@ -23,7 +23,10 @@ std::string Errno(const std::string& what, const fs::path& p) {
 
 std::string AtomicFile::Write(const fs::path& path, std::string_view content) {
     const fs::path tmp = path.string() + ".tmp";
-    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // A fresh file, never one planted there: a leftover or a symlink is removed first and the
+    // open refuses to follow or reuse anything that appears in between.
+    ::unlink(tmp.c_str());
+    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0) return Errno("cannot create", tmp);
     size_t done = 0;
     while (done < content.size()) {

@@ -64,6 +64,14 @@ TEST_F(PreferencesTest, AtomicWriteReplacesWholeAndReportsFailure) {
     EXPECT_EQ(AtomicFile::Read(f).value(), "2nd");
     EXPECT_FALSE(fs::exists(dir / "file.tmp"));
 
+    // A symlink planted where the temporary file goes is replaced, not followed.
+    const fs::path victim = dir / "victim";
+    std::ofstream(victim) << "keep me";
+    fs::create_symlink(victim, dir / "file.tmp");
+    EXPECT_EQ(AtomicFile::Write(f, "3rd"), "");
+    EXPECT_EQ(AtomicFile::Read(victim).value(), "keep me");
+    EXPECT_EQ(AtomicFile::Read(f).value(), "3rd");
+
     // A directory where the file should be: the write fails and says so.
     fs::create_directories(dir / "blocked");
     EXPECT_NE(AtomicFile::Write(dir / "blocked", "x"), "");
