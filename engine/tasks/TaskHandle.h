@@ -8,7 +8,8 @@ namespace engine {
 class TaskHandle {
 public:
     TaskHandle() = default;
-    // True when the handle names a task (running or not); TaskScheduler::IsRunning says which.
+    // True for a default handle, or one from a start that was refused; a handle that names a task
+    // stays non-empty after it ends (TaskScheduler::IsRunning tells).
     bool IsEmpty() const { return _generation == 0; }
 
 private:
