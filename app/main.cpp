@@ -1,7 +1,24 @@
-#include "engine/core/Engine.h"
+// roomhop: the game in a window, or headless for tests, tools and bug reports. See RunOptions.h
+// for the command line and Application.h for what a run does.
+#include "app/Application.h"
+#include "app/RunOptions.h"
 
-int main() {
-    engine::Engine e;
-    e.Frame(1.0f / 60);
-    return 0;
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
+int main(int argc, char** argv) {
+    roomhop::RunOptions options;
+    if (auto exitCode = roomhop::ParseCommandLine(argc, argv, options)) return *exitCode;
+    roomhop::Application app(std::move(options));
+    if (int failed = app.Start()) return failed;
+#ifdef __EMSCRIPTEN__
+    // The browser owns the loop: it calls one frame per animation frame.
+    emscripten_set_main_loop_arg([](void* a) { static_cast<roomhop::Application*>(a)->Tick(); }, &app, 0,
+                                 true);
+#else
+    while (app.Tick()) {
+    }
+#endif
+    return app.Finish();
 }

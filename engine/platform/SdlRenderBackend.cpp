@@ -29,7 +29,8 @@ void SdlRenderBackend::Render(Engine& engine) {
     SDL_RenderClear(renderer);
 
     const Screen& screen = engine.GetScreen();
-    _builder.Build(engine.GetScene(), {screen.Width, screen.Height}, _list);
+    _world.Build(engine.GetScene(), {screen.Width, screen.Height}, _list);
+    _interface.Append(engine.GetScene(), {screen.Width, screen.Height}, _list);
     _rasterizer.Draw(_list);
 
     auto captures = std::move(_pendingCaptures);

@@ -1,5 +1,6 @@
 #pragma once
-// Draws the engine's frame with SDL_Renderer: every quad of the frame's draw list goes through
+// Draws the engine's frame with SDL_Renderer: the world passes, then the interface canvases on
+// top, from one draw list; every quad of it goes through
 // SDL_RenderGeometry with its full transform, so mirrored and turned sprites come out right.
 // Screenshots are read back after drawing and before presenting.
 #include <filesystem>
@@ -14,6 +15,7 @@
 #include "engine/platform/TextureCache.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/WorldDrawListBuilder.h"
+#include "engine/ui/InterfaceDrawListBuilder.h"
 
 namespace engine {
 
@@ -41,7 +43,8 @@ private:
     SdlVideo& _video;
     TextureCache _textures;
     DrawListRasterizer _rasterizer;
-    WorldDrawListBuilder _builder;
+    WorldDrawListBuilder _world;
+    InterfaceDrawListBuilder _interface;
     DrawList _list;
     std::vector<std::function<void(SDL_Renderer*)>> _pendingCaptures;
     uint64_t _framesDrawn = 0;

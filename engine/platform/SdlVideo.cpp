@@ -3,9 +3,11 @@
 #include <SDL.h>
 #include <SDL_opengl.h>
 
+#include <cstdlib>
 #include <cstring>
 
 #include "engine/core/Log.h"
+#include "engine/platform/SanitizerSupport.h"
 
 namespace engine {
 namespace {
@@ -26,6 +28,26 @@ std::string QueryGlRenderer(SDL_Renderer* renderer, const std::string& rendererN
     return text ? reinterpret_cast<const char*>(text) : std::string();
 }
 
+// On a Linux desktop, the display servers the environment names. Asking SDL to try one that is
+// not there costs time and, for Wayland, a line of noise from its client library; with none
+// at all we say so ourselves. Empty when the platform decides (phones, other systems, or the
+// player set SDL_VIDEODRIVER).
+std::string DesktopDriversToTry(bool& none) {
+    none = false;
+#if defined(__linux__) && !defined(__ANDROID__)
+    if (std::getenv("SDL_VIDEODRIVER")) return {};
+    std::string drivers;
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    const char* x11 = std::getenv("DISPLAY");
+    if (wayland && *wayland) drivers = "wayland";
+    if (x11 && *x11) drivers += drivers.empty() ? "x11" : ",x11";
+    none = drivers.empty();
+    return drivers;
+#else
+    return {};
+#endif
+}
+
 }  // namespace
 
 void SdlVideo::SetAllowedOrientations(bool allowLandscape) {
@@ -42,6 +64,16 @@ std::unique_ptr<SdlVideo> SdlVideo::Open(const VideoSettings& settings, std::str
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");    // touch is read as touch, mouse as mouse
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     SetAllowedOrientations(settings.AllowLandscape);
+
+    if (!offscreen) {
+        bool noDisplay = false;
+        const std::string drivers = DesktopDriversToTry(noDisplay);
+        if (noDisplay) {
+            error = "no display available (neither DISPLAY nor WAYLAND_DISPLAY is set; use --headless)";
+            return nullptr;
+        }
+        if (!drivers.empty()) SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+    }
 
     std::unique_ptr<SdlVideo> video(new SdlVideo());
     video->_offscreen = offscreen;
@@ -96,6 +128,7 @@ std::unique_ptr<SdlVideo> SdlVideo::Open(const VideoSettings& settings, std::str
     video->_vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     video->_glRendererName = QueryGlRenderer(video->_renderer, video->_rendererName);
     SDL_SetRenderDrawBlendMode(video->_renderer, SDL_BLENDMODE_BLEND);
+    SanitizerSupport::PinLoadedLibraries();
     return video;
 }
 

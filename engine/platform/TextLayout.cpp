@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/platform/GlyphAtlas.h"
+#include "engine/ui/RichText.h"
 
 namespace engine {
 namespace {
@@ -43,55 +44,24 @@ char32_t DecodeUtf8(std::string_view s, size_t& i) {
     return code;
 }
 
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
-// "<color=#RRGGBB>" or "<color=#RRGGBBAA>" at the start of `s`: its length, and the colour.
-size_t MatchColorOpen(std::string_view s, Color& color) {
-    constexpr std::string_view open = "<color=#";
-    if (s.substr(0, open.size()) != open) return 0;
-    size_t digits = 0;
-    while (open.size() + digits < s.size() && HexDigit(s[open.size() + digits]) >= 0)
-        ++digits;
-    if ((digits != 6 && digits != 8) || open.size() + digits >= s.size() || s[open.size() + digits] != '>')
-        return 0;
-    float c[4] = {0, 0, 0, 1};
-    for (size_t k = 0; k < digits / 2; ++k) {
-        const int v = HexDigit(s[open.size() + 2 * k]) * 16 + HexDigit(s[open.size() + 2 * k + 1]);
-        c[k] = v / 255.0f;
-    }
-    color = Color(c[0], c[1], c[2], c[3]);
-    return open.size() + digits + 1;
-}
-
 }  // namespace
 
 void TextLayout::Parse(std::string_view utf8, bool richText, const Color& base, std::vector<Char>& out) {
     out.clear();
-    std::vector<Color> stack{base};
-    for (size_t i = 0; i < utf8.size();) {
-        if (richText && utf8[i] == '<') {
-            Color tagged;
-            if (size_t n = MatchColorOpen(utf8.substr(i), tagged)) {
-                // The tag sets the colour; the item's own alpha (fades, canvas groups) still applies.
-                stack.push_back(Color(tagged.R, tagged.G, tagged.B, tagged.A * base.A));
-                i += n;
-                continue;
-            }
-            constexpr std::string_view close = "</color>";
-            if (utf8.substr(i, close.size()) == close && stack.size() > 1) {
-                stack.pop_back();
-                i += close.size();
-                continue;
-            }
-        }
-        const char32_t code = DecodeUtf8(utf8, i);
-        out.push_back({code, stack.back()});
+    auto decode = [&](std::string_view run, const Color& tint) {
+        for (size_t i = 0; i < run.size();)
+            out.push_back({DecodeUtf8(run, i), tint});
+    };
+    if (!richText) {
+        decode(utf8, base);
+        return;
     }
+    // The interface's own tag reader, so a label reads the same here as in its plain text.
+    // Untagged runs come back with an impossible colour and take the item's tint; tagged ones
+    // keep the item's alpha (fades, canvas groups) on top of their own.
+    constexpr Color kUntagged(-1, -1, -1, -1);
+    for (const TextRun& run : RichText::Parse(utf8, kUntagged))
+        decode(run.Text, run.Tint == kUntagged ? base : run.Tint.WithAlpha(run.Tint.A * base.A));
 }
 
 void TextLayout::Layout(GlyphAtlas& atlas, std::string_view utf8, float pixelSize, glm::vec2 boxSize,

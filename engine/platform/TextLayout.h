@@ -1,5 +1,5 @@
 #pragma once
-// Sets a run of text inside a box: UTF-8 decoding, "<color=#RRGGBB[AA]>...</color>" runs,
+// Sets a run of text inside a box: UTF-8 decoding, colour tags (RichText.h),
 // line breaks at '\n' and (when wrapping) at spaces, kerning, horizontal and vertical alignment.
 // The result is glyph rectangles in box space (origin at the box's bottom-left, y up, pixels),
 // which the back end maps through the box's corners.
@@ -30,7 +30,6 @@ public:
     };
 
     // Characters with their colours; tags are removed when `richText`, otherwise kept as text.
-    // A tag that is not a well-formed colour tag stays as text.
     static void Parse(std::string_view utf8, bool richText, const Color& base, std::vector<Char>& out);
 
     static void Layout(GlyphAtlas& atlas, std::string_view utf8, float pixelSize, glm::vec2 boxSize,

@@ -1,0 +1,68 @@
+#pragma once
+// One run of roomhop: the engine, the chosen backend (a window, or headless with optional
+// offscreen drawing), the script and the state dump. The platform calls Tick() once per frame
+// (a desktop loop here; a browser or phone calls it from its own frame callback).
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/RunOptions.h"
+
+namespace engine {
+class Engine;
+class SdlVideo;
+class SdlRenderBackend;
+class SdlEventPump;
+class LogCapture;
+}  // namespace engine
+
+namespace roomhop {
+
+class ScriptRunner;
+
+class Application {
+public:
+    explicit Application(RunOptions options);
+    ~Application();
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+
+    // Sets everything up; 0 to go on, else the exit code (the reason is printed in one line).
+    int Start();
+    // One frame. False when the run is over (frame or time limit, end of script, quit).
+    bool Tick();
+    // After the last frame: screenshot, state dump. The process exit code.
+    int Finish();
+
+    engine::Engine& GetEngine() { return *_engine; }
+    engine::SdlRenderBackend* GetRenderBackend() { return _renderer.get(); }
+    engine::SdlVideo* GetVideo() { return _video.get(); }
+    const RunOptions& GetOptions() const { return _options; }
+
+private:
+    bool NeedsVideo() const;
+    // Instantiates the template at `path` into the scene; false (and a line) when it is missing.
+    bool LoadScene(const std::string& path);
+    bool IsLastFrame() const;
+    void WaitForFrameSlot();
+    // Writes the next drawn frame to `file`; a failure fails the run.
+    void CaptureNextFrame(const std::filesystem::path& file, bool final);
+
+    RunOptions _options;
+    std::unique_ptr<engine::LogCapture> _log;
+    std::unique_ptr<engine::Engine> _engine;
+    std::unique_ptr<engine::SdlVideo> _video;
+    std::unique_ptr<engine::SdlRenderBackend> _renderer;
+    std::unique_ptr<engine::SdlEventPump> _events;
+    std::unique_ptr<ScriptRunner> _script;
+    bool _sdlStarted = false;
+    bool _failed = false;
+    bool _finished = false;
+    bool _finalShotQueued = false;  // the --screenshot capture is registered
+    bool _finalShotDone = false;
+    uint64_t _frames = 0;
+    double _elapsed = 0;  // sum of the frame steps given to the engine
+    uint64_t _lastTicks = 0;
+};
+
+}  // namespace roomhop

@@ -1,0 +1,73 @@
+#include "app/RunOptions.h"
+
+#include <CLI/CLI.hpp>
+
+#include <cmath>
+#include <cstdio>
+#include <regex>
+
+namespace roomhop {
+
+std::optional<int> ParseCommandLine(int argc, char** argv, RunOptions& options) {
+    CLI::App app{"Roomhop: drag the hero from room to room."};
+    app.set_help_flag("-h,--help", "Show this help and exit");
+
+    app.add_flag("--headless", options.Headless, "Run without a window or sound device");
+    app.add_option("--seed", options.Seed, "Seed of the shared random generator (repeatable plays)");
+    app.add_option("--dt", options.FixedDeltaTime, "Fixed frame step in seconds (default 1/60)")
+        ->check(CLI::Range(1e-4, 1.0));
+    auto* frames =
+        app.add_option("--frames", options.Frames, "Stop after N frames")->check(CLI::PositiveNumber);
+    app.add_option("--seconds", options.Seconds, "Stop after S seconds of frame time")
+        ->check(CLI::NonNegativeNumber)
+        ->excludes(frames);
+    app.add_option("--data-dir", options.DataDir, "Persistent data folder (saves, preferences, logs)");
+    app.add_option("--assets", options.AssetOverlays, "Asset overlay folder; repeatable, later ones win")
+        ->check(CLI::ExistingDirectory)
+        ->take_all();
+    std::string size;
+    app.add_option("--size", size,
+                   "Window or screen size WxH in pixels (default 540x960; headless 1080x1920)");
+    app.add_option("--screenshot", options.Screenshot, "Write the last frame as PNG after the run");
+    app.add_option("--font", options.Font, "Font file for texts (default: DejaVu Sans)");
+    std::string level = "info";
+    app.add_option("--log-level", level, "Console log level: info, error or off")
+        ->check(CLI::IsMember({"info", "error", "off"}, CLI::ignore_case));
+    app.add_option("--script", options.Script, "JSON list of timed input steps to play")
+        ->check(CLI::ExistingFile);
+    app.add_option("--dump-state", options.DumpState, "Write the run's final state as JSON to this file");
+    bool noRotate = false;
+    app.add_flag("--no-landscape", noRotate, "Keep portrait when the device turns");
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        return app.exit(e);
+    }
+
+    if (!size.empty()) {
+        std::smatch m;
+        static const std::regex pattern(R"(^\s*(\d{1,5})\s*[xX]\s*(\d{1,5})\s*$)");
+        if (!std::regex_match(size, m, pattern) || std::stoi(m[1]) < 16 || std::stoi(m[2]) < 16 ||
+            std::stoi(m[1]) > 16384 || std::stoi(m[2]) > 16384) {
+            std::fprintf(stderr, "--size: expected WxH between 16x16 and 16384x16384, got \"%s\"\n",
+                         size.c_str());
+            return 2;
+        }
+        options.Width = std::stoi(m[1]);
+        options.Height = std::stoi(m[2]);
+    }
+    for (auto& c : level)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    options.LogLevel = level == "off"     ? engine::LogLevel::Off
+                       : level == "error" ? engine::LogLevel::Error
+                                          : engine::LogLevel::Info;
+    options.AllowLandscape = !noRotate;
+    if (!options.Screenshot.empty() && options.Screenshot.extension() != ".png") {
+        std::fprintf(stderr, "--screenshot: the file must end in .png\n");
+        return 2;
+    }
+    return std::nullopt;
+}
+
+}  // namespace roomhop

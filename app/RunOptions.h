@@ -1,0 +1,37 @@
+#pragma once
+// What one run of roomhop was asked to do, as read from the command line.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
+
+namespace roomhop {
+
+struct RunOptions {
+    bool Headless = false;
+    std::optional<uint32_t> Seed;         // unset: fixed in headless runs, from the clock in a window
+    std::optional<float> FixedDeltaTime;  // unset: 1/60 headless, measured frame time in a window
+    std::optional<uint64_t> Frames;
+    std::optional<double> Seconds;
+    std::filesystem::path DataDir;  // empty: the platform's preferences folder
+    std::vector<std::filesystem::path> AssetOverlays;
+    int Width = 0;  // 0: the default size of the mode
+    int Height = 0;
+    std::filesystem::path Screenshot;
+    std::filesystem::path Font;
+    engine::LogLevel LogLevel = engine::LogLevel::Info;
+    std::filesystem::path Script;
+    std::filesystem::path DumpState;
+    bool AllowLandscape = true;
+
+    static constexpr float kDefaultDeltaTime = 1.0f / 60.0f;
+};
+
+// Parses argv. Returns an exit code when the run should end now (help shown, bad option:
+// the message is printed), nothing when it should go on.
+std::optional<int> ParseCommandLine(int argc, char** argv, RunOptions& options);
+
+}  // namespace roomhop
