@@ -82,12 +82,12 @@ private:
 
     SceneObject* _owner = nullptr;
     bool _enabled = true;
-    bool _created = false;       // OnCreate ran
-    bool _startQueued = false;   // waiting for OnFirstFrame
-    bool _started = false;       // OnFirstFrame ran
-    bool _live = false;          // OnEnable ran without a matching OnDisable
-    bool _destroyed = false;     // OnDestroy ran
-    int _sceneIndex = -1;        // slot in the scene's component list
+    bool _created = false;      // OnCreate ran
+    bool _startQueued = false;  // waiting for OnFirstFrame
+    bool _started = false;      // OnFirstFrame ran
+    bool _live = false;         // OnEnable ran without a matching OnDisable
+    bool _destroyed = false;    // OnDestroy ran
+    int _sceneIndex = -1;       // slot in the scene's component list
 };
 
 }  // namespace engine
