@@ -27,7 +27,11 @@ Body2D* BodyOf(b2Fixture* f) {
     return reinterpret_cast<Body2D*>(f->GetBody()->GetUserData().pointer);
 }
 glm::vec2 CentreOf(const b2Fixture* f) {
-    const b2Vec2 c = f->GetAABB(0).GetCenter();
+    // Computed from the shape: a fixture leaving the world (body disabled) has no broad-phase
+    // proxy, hence no cached box, by the time its touches end.
+    b2AABB box;
+    f->GetShape()->ComputeAABB(&box, f->GetBody()->GetTransform(), 0);
+    const b2Vec2 c = box.GetCenter();
     return {c.x, c.y};
 }
 
