@@ -4,6 +4,8 @@
 // before Engine::Frame, so the frame's input phase routes what arrived since the last one.
 #include <cstdint>
 
+#include <glm/glm.hpp>
+
 union SDL_Event;
 
 namespace engine {
@@ -24,7 +26,8 @@ public:
     bool IsQuitting() const { return _quit; }
 
 private:
-    void PointerAt(float windowX, float windowY, float& pixelX, float& pixelY) const;
+    glm::vec2 PointerAt(float windowX, float windowY) const;
+    glm::vec2 FingerAt(float x, float y) const;
 
     Engine& _engine;
     SdlVideo* _video;
