@@ -28,8 +28,23 @@ void Canvas::OnCreate() {
     if (!GetComponent<RectTransform>()) GetSceneObject().AddComponent<RectTransform>();
 }
 
+namespace {
+// Canvases that are active and enabled, in the order they were enabled: layout walks only their
+// subtrees instead of the whole scene.
+std::vector<Canvas*>& LiveCanvases() {
+    static std::vector<Canvas*> live;
+    return live;
+}
+}  // namespace
+
 void Canvas::OnEnable() {
+    LiveCanvases().push_back(this);
     UpdateLayout();
+}
+
+void Canvas::OnDisable() {
+    auto& live = LiveCanvases();
+    live.erase(std::remove(live.begin(), live.end(), this), live.end());
 }
 
 void Canvas::SetRenderMode(RenderMode mode) {
@@ -134,14 +149,20 @@ void Canvas::UpdateLayout() {
 }
 
 void Canvas::UpdateAllLayouts(const Scene& scene) {
-    // One walk, parents before children: a canvas is placed before its elements lay out in it.
-    scene.ForEachObject(
-        [](SceneObject& o) {
-            if (auto* c = o.GetComponent<Canvas>(); c && c->IsActiveAndEnabled()) c->PlaceRoot();
-            if (auto* r = o.GetComponent<RectTransform>()) r->ApplyLayout();
-            if (auto* g = o.GetComponent<GridLayout>(); g && g->IsEnabled()) g->Arrange();
-        },
-        false);
+    // One walk per root canvas, parents before children: a canvas is placed before its elements
+    // lay out in it, and nested canvases are reached through their root's walk.
+    auto& live = LiveCanvases();
+    for (size_t i = 0; i < live.size(); ++i) {
+        Canvas* root = live[i];
+        if (root->GetScene() != &scene || !root->IsRootCanvas()) continue;
+        root->GetSceneObject().ForEachInTree(
+            [](SceneObject& o) {
+                if (auto* c = o.GetComponent<Canvas>(); c && c->IsActiveAndEnabled()) c->PlaceRoot();
+                if (auto* r = o.GetComponent<RectTransform>()) r->ApplyLayout();
+                if (auto* g = o.GetComponent<GridLayout>(); g && g->IsEnabled()) g->Arrange();
+            },
+            false);
+    }
 }
 
 }  // namespace engine
