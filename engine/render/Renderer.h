@@ -21,19 +21,10 @@ public:
 
     Kind GetKind() const { return _kind; }
 
-    const std::string& GetSortingLayerName() const { return _sortingLayerName; }
-    void SetSortingLayerName(std::string name) {
-        _sortingLayerName = std::move(name);
-        _layerVersion = 0;
-    }
-    // Place of the sorting layer in SortingLayers (cached until the list changes).
-    int GetSortingLayerValue() const {
-        if (_layerVersion != SortingLayers::GetVersion() || _layerVersion == 0) {
-            _layerValue = SortingLayers::GetValue(_sortingLayerName);
-            _layerVersion = SortingLayers::GetVersion();
-        }
-        return _layerValue;
-    }
+    const std::string& GetSortingLayerName() const { return _sortingLayer.GetName(); }
+    void SetSortingLayerName(std::string name) { _sortingLayer.SetName(std::move(name)); }
+    // Place of the sorting layer in SortingLayers.
+    int GetSortingLayerValue() const { return _sortingLayer.GetValue(); }
     int GetSortingOrder() const { return _sortingOrder; }
     void SetSortingOrder(int order) { _sortingOrder = order; }
 
@@ -51,13 +42,11 @@ protected:
     Renderer() : _kind(Kind::Custom) {}
     explicit Renderer(Kind kind) : _kind(kind) {}
 
-    std::string _sortingLayerName{SortingLayers::DefaultName};
+    SortingLayerChoice _sortingLayer;
     int _sortingOrder = 0;
 
 private:
     Kind _kind;
-    mutable int _layerValue = 0;
-    mutable uint32_t _layerVersion = 0;
 };
 
 }  // namespace engine

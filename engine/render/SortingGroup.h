@@ -14,18 +14,10 @@ class FieldTable;
 
 class SortingGroup final : public Component {
 public:
-    const std::string& GetSortingLayerName() const { return _sortingLayerName; }
-    void SetSortingLayerName(std::string name) {
-        _sortingLayerName = std::move(name);
-        _layerVersion = 0;
-    }
-    int GetSortingLayerValue() const {
-        if (_layerVersion != SortingLayers::GetVersion() || _layerVersion == 0) {
-            _layerValue = SortingLayers::GetValue(_sortingLayerName);
-            _layerVersion = SortingLayers::GetVersion();
-        }
-        return _layerValue;
-    }
+    const std::string& GetSortingLayerName() const { return _sortingLayer.GetName(); }
+    void SetSortingLayerName(std::string name) { _sortingLayer.SetName(std::move(name)); }
+    // Place of the sorting layer in SortingLayers.
+    int GetSortingLayerValue() const { return _sortingLayer.GetValue(); }
     int GetSortingOrder() const { return _sortingOrder; }
     void SetSortingOrder(int order) { _sortingOrder = order; }
 
@@ -33,10 +25,8 @@ public:
     static void DeclareFields(FieldTable<SortingGroup>& f);
 
 private:
-    std::string _sortingLayerName{SortingLayers::DefaultName};
+    SortingLayerChoice _sortingLayer;
     int _sortingOrder = 0;
-    mutable int _layerValue = 0;
-    mutable uint32_t _layerVersion = 0;
 };
 
 }  // namespace engine

@@ -23,4 +23,26 @@ public:
     static uint32_t GetVersion();
 };
 
+// A sorting layer chosen by name, with its place in the list cached until the list changes.
+class SortingLayerChoice {
+public:
+    const std::string& GetName() const { return _name; }
+    void SetName(std::string name) {
+        _name = std::move(name);
+        _version = 0;
+    }
+    int GetValue() const {
+        if (_version != SortingLayers::GetVersion() || _version == 0) {
+            _value = SortingLayers::GetValue(_name);
+            _version = SortingLayers::GetVersion();
+        }
+        return _value;
+    }
+
+private:
+    std::string _name{SortingLayers::DefaultName};
+    mutable int _value = 0;
+    mutable uint32_t _version = 0;
+};
+
 }  // namespace engine

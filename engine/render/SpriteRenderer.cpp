@@ -25,13 +25,7 @@ Bounds SpriteRenderer::GetBounds() const {
     const glm::mat4 m = GetDrawMatrix();
     const Rect r = GetLocalRect();
     if (!_sprite) return {glm::vec3(m[3]), glm::vec3(0)};
-    glm::vec3 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
-    for (const glm::vec2 c : {r.Min(), glm::vec2(r.XMax(), r.Y), r.Max(), glm::vec2(r.X, r.YMax())}) {
-        const glm::vec3 w = glm::vec3(m * glm::vec4(c, 0, 1));
-        lo = glm::min(lo, w);
-        hi = glm::max(hi, w);
-    }
-    return Bounds::FromMinMax(lo, hi);
+    return Bounds::OfRect(m, r);
 }
 
 }  // namespace engine

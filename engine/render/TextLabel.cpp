@@ -35,13 +35,7 @@ Rect TextLabel::GetLocalExtent() const {
 Bounds TextLabel::GetBounds() const {
     const glm::mat4& m = GetTransform().GetLocalToWorldMatrix();
     const Rect r = GetLocalRect();
-    glm::vec3 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
-    for (const glm::vec2 c : {r.Min(), glm::vec2(r.XMax(), r.Y), r.Max(), glm::vec2(r.X, r.YMax())}) {
-        const glm::vec3 w = glm::vec3(m * glm::vec4(c, 0, 1));
-        lo = glm::min(lo, w);
-        hi = glm::max(hi, w);
-    }
-    return Bounds::FromMinMax(lo, hi);
+    return Bounds::OfRect(m, r);
 }
 
 }  // namespace engine
