@@ -208,11 +208,16 @@ void DrawListRasterizer::Draw(const DrawList& list) {
         };
         const bool viewportClips =
             !CoversTarget(pass.Viewport, targetWidth, targetHeight) && !pass.Viewport.IsEmpty();
-        if (pass.ClearColor) {
+        if (pass.ClearColor && !viewportClips) {
+            // The whole target: a plain clear, which on GL costs no drawing at all.
+            const SDL_Color bg = ToSdl(pass.Background);
             SDL_RenderSetClipRect(_renderer, nullptr);
-            const Rect area =
-                viewportClips ? pass.Viewport : Rect(0, 0, float(targetWidth), float(targetHeight));
-            const ClipRect c = toClip(area);
+            SDL_SetRenderDrawColor(_renderer, bg.r, bg.g, bg.b, bg.a);
+            SDL_RenderClear(_renderer);
+        } else if (pass.ClearColor) {
+            SDL_RenderSetClipRect(_renderer, nullptr);
+            // Part of the target: fill just the viewport.
+            const ClipRect c = toClip(pass.Viewport);
             const SDL_Rect fill{c.X, c.Y, c.Width, c.Height};
             const SDL_Color bg = ToSdl(pass.Background);
             SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);

@@ -4,13 +4,13 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <fstream>
 
 #include "engine/core/Log.h"
 
 namespace engine {
 namespace {
 constexpr int kPadding = 1;  // keeps filtered neighbours out of each glyph
-constexpr int kMaxPixelSize = 512;
 }  // namespace
 
 GlyphAtlas::GlyphAtlas(SDL_Renderer* renderer, std::filesystem::path fontFile)
@@ -40,20 +40,33 @@ TTF_Font* GlyphAtlas::FontAt(int pixelSize) {
             Log::Error("no font found (install fonts-dejavu-core or pass --font); texts are not drawn");
             return nullptr;
         }
-        TTF_Font* probe = TTF_OpenFont(_fontFile.string().c_str(), 16);
-        if (!probe) {
-            Log::Error("cannot open font " + _fontFile.string() + ": " + TTF_GetError());
+        // Read once: every pixel size opens the same bytes.
+        std::ifstream in(_fontFile, std::ios::binary | std::ios::ate);
+        const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : 0;
+        if (size > 0 && size < (64 << 20)) {
+            _fontBytes.resize(static_cast<size_t>(size));
+            in.seekg(0);
+            in.read(_fontBytes.data(), size);
+            if (!in) _fontBytes.clear();
+        }
+        _valid = !_fontBytes.empty();
+        if (!_valid) {
+            Log::Error("cannot read font " + _fontFile.string());
             return nullptr;
         }
-        _fonts[16] = probe;
-        _valid = true;
     }
     if (!_valid) return nullptr;
     pixelSize = std::clamp(pixelSize, 1, kMaxPixelSize);
     auto it = _fonts.find(pixelSize);
     if (it != _fonts.end()) return it->second;
-    TTF_Font* font = TTF_OpenFont(_fontFile.string().c_str(), pixelSize);
-    if (font) TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
+    TTF_Font* font = TTF_OpenFontRW(
+        SDL_RWFromConstMem(_fontBytes.data(), static_cast<int>(_fontBytes.size())), 1, pixelSize);
+    if (font) {
+        TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
+    } else if (_fonts.empty()) {
+        Log::Error("cannot open font " + _fontFile.string() + ": " + TTF_GetError());
+        _valid = false;
+    }
     return _fonts[pixelSize] = font;
 }
 
@@ -97,16 +110,29 @@ bool GlyphAtlas::Place(int width, int height, int& page, int& x, int& y) {
                                       kPageSize, kPageSize);
     if (!fresh.Texture) return false;
     SDL_SetTextureBlendMode(fresh.Texture, SDL_BLENDMODE_BLEND);
-    // Start transparent: the packer leaves gaps that filtering can sample.
-    std::vector<Uint32> clear(static_cast<size_t>(kPageSize) * kPageSize, 0x00ffffffu);
-    SDL_UpdateTexture(fresh.Texture, nullptr, clear.data(), kPageSize * 4);
+    // Transparent white: the packer leaves gaps that filtering samples; the first upload is whole.
+    fresh.Pixels.assign(static_cast<size_t>(kPageSize) * kPageSize, 0x00ffffffu);
+    fresh.DirtyTop = 0;
+    fresh.DirtyBottom = kPageSize;
     fresh.ShelfX = w;
     fresh.ShelfHeight = h;
-    _pages.push_back(fresh);
+    _pages.push_back(std::move(fresh));
     page = static_cast<int>(_pages.size()) - 1;
     x = 0;
     y = 0;
     return true;
+}
+
+SDL_Texture* GlyphAtlas::GetPage(int page) {
+    Page& p = _pages[page];
+    if (p.DirtyBottom > p.DirtyTop) {
+        // Whole rows: one contiguous block of the page's pixels.
+        const SDL_Rect rows{0, p.DirtyTop, kPageSize, p.DirtyBottom - p.DirtyTop};
+        SDL_UpdateTexture(p.Texture, &rows, p.Pixels.data() + static_cast<size_t>(p.DirtyTop) * kPageSize,
+                          kPageSize * 4);
+        p.DirtyTop = p.DirtyBottom = 0;
+    }
+    return p.Texture;
 }
 
 const GlyphAtlas::Glyph& GlyphAtlas::GetGlyph(int pixelSize, char32_t codepoint) {
@@ -139,14 +165,26 @@ const GlyphAtlas::Glyph& GlyphAtlas::GetGlyph(int pixelSize, char32_t codepoint)
             }
             int page = -1, x = 0, y = 0;
             if (x1 > x0 && y1 > y0 && Place(x1 - x0, y1 - y0, page, x, y)) {
-                SDL_Rect dest{x, y, x1 - x0, y1 - y0};
-                const auto* pixels = static_cast<const Uint8*>(argb->pixels) + y0 * argb->pitch + x0 * 4;
-                SDL_UpdateTexture(_pages[page].Texture, &dest, pixels, argb->pitch);
+                Page& target = _pages[page];
+                for (int row = y0; row < y1; ++row) {
+                    const auto* from = reinterpret_cast<const Uint32*>(
+                                           static_cast<const Uint8*>(argb->pixels) + row * argb->pitch) +
+                                       x0;
+                    std::copy(from, from + (x1 - x0),
+                              target.Pixels.begin() + static_cast<size_t>(y + row - y0) * kPageSize + x);
+                }
+                if (target.DirtyBottom <= target.DirtyTop) {
+                    target.DirtyTop = y;
+                    target.DirtyBottom = y + (y1 - y0);
+                } else {
+                    target.DirtyTop = std::min(target.DirtyTop, y);
+                    target.DirtyBottom = std::max(target.DirtyBottom, y + (y1 - y0));
+                }
                 glyph.Page = page;
                 glyph.X = x;
                 glyph.Y = y;
-                glyph.Width = dest.w;
-                glyph.Height = dest.h;
+                glyph.Width = x1 - x0;
+                glyph.Height = y1 - y0;
                 glyph.OffsetX = std::min(0, minX) + x0;
                 glyph.OffsetY = y0;
             }

@@ -39,15 +39,21 @@ public:
     const Glyph& GetGlyph(int pixelSize, char32_t codepoint);
     Metrics GetMetrics(int pixelSize);
     int GetKerning(int pixelSize, char32_t left, char32_t right);
-    SDL_Texture* GetPage(int page) const { return _pages[page].Texture; }
+    // The page's texture, with glyphs added since the last call uploaded (one upload per page
+    // and text, not one per glyph: small uploads each cost a GPU round trip).
+    SDL_Texture* GetPage(int page);
     int GetPageCount() const { return static_cast<int>(_pages.size()); }
 
-    static constexpr int kPageSize = 1024;
+    static constexpr int kPageSize = 512;
+    // Glyphs are rasterised at most this many pixels high; larger text scales them up.
+    static constexpr int kMaxPixelSize = 240;
 
 private:
     struct Page {
         SDL_Texture* Texture = nullptr;
+        std::vector<uint32_t> Pixels;  // what the texture should hold
         int ShelfX = 0, ShelfY = 0, ShelfHeight = 0;
+        int DirtyTop = 0, DirtyBottom = 0;  // rows changed since the last upload
     };
     TTF_Font* FontAt(int pixelSize);
     bool Place(int width, int height, int& page, int& x, int& y);
@@ -56,6 +62,7 @@ private:
     std::filesystem::path _fontFile;
     bool _triedOpen = false;
     bool _valid = false;
+    std::vector<char> _fontBytes;
     std::map<int, TTF_Font*> _fonts;
     std::map<std::pair<int, char32_t>, Glyph> _glyphs;
     std::vector<Page> _pages;

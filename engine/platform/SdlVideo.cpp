@@ -61,7 +61,13 @@ std::unique_ptr<SdlVideo> SdlVideo::Open(const VideoSettings& settings, std::str
     // Over any SDL_VIDEODRIVER in the environment: headless must never open a window.
     if (offscreen) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");  // sprites are scaled: filter them
-    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");    // touch is read as touch, mouse as mouse
+    // OpenGL ES 2 first: what phones and browsers have, and on Mesa's software GL it starts with
+    // less memory than the desktop GL back end. SDL_RENDER_DRIVER in the environment still wins.
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengles2");
+    // SDL turns command batching off for a back end picked by name (in case the program mixes in
+    // GL calls of its own); we do not, and batching saves a driver call per state change.
+    SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");  // touch is read as touch, mouse as mouse
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     SetAllowedOrientations(settings.AllowLandscape);
 

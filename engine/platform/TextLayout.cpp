@@ -70,7 +70,7 @@ void TextLayout::Layout(GlyphAtlas& atlas, std::string_view utf8, float pixelSiz
     out.clear();
     if (pixelSize <= 0 || utf8.empty()) return;
     // Glyphs are rasterised at whole pixel sizes up to a limit; larger text scales them.
-    const int rasterSize = std::clamp(static_cast<int>(std::lround(pixelSize)), 1, 512);
+    const int rasterSize = std::clamp(static_cast<int>(std::lround(pixelSize)), 1, GlyphAtlas::kMaxPixelSize);
     const float scale = pixelSize / rasterSize;
 
     std::vector<Char> chars;

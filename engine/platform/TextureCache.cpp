@@ -67,12 +67,23 @@ const TextureCache::Entry& TextureCache::Get(const std::filesystem::path& file, 
     } else {
         surface = IMG_Load(file.string().c_str());
     }
+    if (surface && surface->format->format != SDL_PIXELFORMAT_ARGB8888) {
+        // One pixel format for every texture (glyph pages and render textures use it too), so a
+        // software GL driver compiles one sampling pipeline, not one per image format.
+        SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(surface);
+        surface = converted;
+    }
     if (surface) {
-        entry.Texture = SDL_CreateTextureFromSurface(_renderer, surface);
+        entry.Texture = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                                          surface->w, surface->h);
+        if (entry.Texture) {
+            SDL_UpdateTexture(entry.Texture, nullptr, surface->pixels, surface->pitch);
+            SDL_SetTextureBlendMode(entry.Texture, SDL_BLENDMODE_BLEND);
+        }
         entry.Width = surface->w;
         entry.Height = surface->h;
         SDL_FreeSurface(surface);
-        if (entry.Texture) SDL_SetTextureBlendMode(entry.Texture, SDL_BLENDMODE_BLEND);
     }
     if (!entry.Texture) Log::Error("cannot load image " + file.string() + ": " + SDL_GetError());
     return _entries.emplace(std::move(key), entry).first->second;
