@@ -10,7 +10,7 @@ namespace engine {
 void Image::DeclareFields(FieldTable<Image>& f) {
     f.Include<Graphic>();
     f.Field("sprite", &Image::_sprite);
-    f.Field("type", &Image::_type);
+    f.Field("imageType", &Image::_type);  // "type" names the component in a template entry
     f.Field("fillMethod", &Image::_fillMethod);
     f.Field("fillOrigin", &Image::_fillOrigin);
     f.Field("fillAmount", &Image::_fillAmount);

@@ -13,6 +13,7 @@
 #include "engine/templates/Instantiate.h"
 #include "engine/templates/Template.h"
 #include "engine/templates/TemplateWriter.h"
+#include "engine/ui/Image.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -242,6 +243,30 @@ TEST_F(TemplateTest, DumpRoundTrips) {
     // A reference that leaves the written subtree cannot be expressed in it.
     const Json place = writer.WriteTemplate(*again.FindChild("Place"));
     EXPECT_TRUE(place["children"][0]["components"][1]["Other"].is_null());
+}
+
+// "type" and "enabled" belong to the component entry: a field of that name would overwrite the
+// type name when written (an Image came back as the unknown type "Simple").
+TEST_F(TemplateTest, EngineComponentsWriteBackAsTheirOwnType) {
+    const ComponentRegistry& registry = engine.GetRegistry();
+    for (const std::string& name : registry.GetNames())
+        for (const FieldEntry& f : registry.Find(name)->GetFields())
+            EXPECT_TRUE(f.Name != "type" && f.Name != "enabled") << name << " declares " << f.Name;
+
+    LogCapture log;
+    const Json bar = Json::parse(R"({"name": "Bar", "components": [
+        {"type": "RectTransform"}, {"type": "Image", "imageType": "Filled", "fillAmount": 0.5}]})");
+    auto first = Template::FromJson(bar, "bar", "Bar", engine.GetResources());
+    ASSERT_TRUE(first);
+    TemplateWriter writer(registry, &engine.GetResources());
+    const Json written = writer.WriteTemplate(first->GetRoot());
+    auto again = Template::FromJson(written, "written", "Bar", engine.GetResources());
+    ASSERT_TRUE(again);
+    EXPECT_TRUE(log.Errors().empty()) << log.Errors().front() << "\n" << written.dump(2);
+    const Image* image = again->GetRoot().GetComponent<Image>();
+    ASSERT_NE(image, nullptr) << written.dump(2);
+    EXPECT_EQ(image->GetType(), Image::Type::Filled);
+    EXPECT_EQ(image->GetFillAmount(), 0.5f);
 }
 
 TEST_F(TemplateTest, SceneStateListsActiveObjectsWithWorldPositionsAndFields) {
