@@ -4,9 +4,28 @@
 
 #include <cmath>
 #include <cstdio>
-#include <regex>
+#include <string_view>
 
 namespace roomhop {
+namespace {
+
+// "540x960" (or "540X960"): two whole numbers of 16..16384.
+bool ParseSize(std::string_view text, int& width, int& height) {
+    const size_t x = text.find_first_of("xX");
+    if (x == std::string_view::npos) return false;
+    auto number = [](std::string_view digits, int& out) {
+        if (digits.empty() || digits.size() > 5) return false;
+        out = 0;
+        for (char c : digits) {
+            if (c < '0' || c > '9') return false;
+            out = out * 10 + (c - '0');
+        }
+        return out >= 16 && out <= 16384;
+    };
+    return number(text.substr(0, x), width) && number(text.substr(x + 1), height);
+}
+
+}  // namespace
 
 std::optional<int> ParseCommandLine(int argc, char** argv, RunOptions& options) {
     CLI::App app{"Roomhop: drag the hero from room to room."};
@@ -42,20 +61,19 @@ std::optional<int> ParseCommandLine(int argc, char** argv, RunOptions& options) 
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
-        return app.exit(e);
+        // CLI11 prints the message; help is a success, every other mistake the one exit code 2.
+        return app.exit(e) == 0 ? 0 : 2;
     }
 
     if (!size.empty()) {
-        std::smatch m;
-        static const std::regex pattern(R"(^\s*(\d{1,5})\s*[xX]\s*(\d{1,5})\s*$)");
-        if (!std::regex_match(size, m, pattern) || std::stoi(m[1]) < 16 || std::stoi(m[2]) < 16 ||
-            std::stoi(m[1]) > 16384 || std::stoi(m[2]) > 16384) {
+        int width = 0, height = 0;
+        if (!ParseSize(size, width, height)) {
             std::fprintf(stderr, "--size: expected WxH between 16x16 and 16384x16384, got \"%s\"\n",
                          size.c_str());
             return 2;
         }
-        options.Width = std::stoi(m[1]);
-        options.Height = std::stoi(m[2]);
+        options.Width = width;
+        options.Height = height;
     }
     for (auto& c : level)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));

@@ -30,8 +30,8 @@ struct RunOptions {
     static constexpr float kDefaultDeltaTime = 1.0f / 60.0f;
 };
 
-// Parses argv. Returns an exit code when the run should end now (help shown, bad option:
-// the message is printed), nothing when it should go on.
+// Parses argv. Returns an exit code when the run should end now (0 after --help, 2 for a bad
+// option, whose message is printed), nothing when it should go on.
 std::optional<int> ParseCommandLine(int argc, char** argv, RunOptions& options);
 
 }  // namespace roomhop

@@ -12,14 +12,17 @@
 #if defined(ROOMHOP_ASAN) && defined(__linux__)
 #include <dlfcn.h>
 #include <link.h>
-
-// D-Bus (which SDL's window code talks to for the screen saver) keeps a buffer it never frees
-// and that no global of its own still points to; it is the system's, not ours.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libdbus-1.so\n";
-}
+#include <sanitizer/lsan_interface.h>
 
 namespace engine {
+
+SanitizerSupport::DriverStartUp::DriverStartUp() {
+    __lsan_disable();
+}
+
+SanitizerSupport::DriverStartUp::~DriverStartUp() {
+    __lsan_enable();
+}
 
 void SanitizerSupport::PinLoadedLibraries() {
     dl_iterate_phdr(
@@ -37,6 +40,8 @@ void SanitizerSupport::PinLoadedLibraries() {
 }  // namespace engine
 #else
 namespace engine {
+SanitizerSupport::DriverStartUp::DriverStartUp() = default;
+SanitizerSupport::DriverStartUp::~DriverStartUp() = default;
 void SanitizerSupport::PinLoadedLibraries() {}
 }  // namespace engine
 #endif

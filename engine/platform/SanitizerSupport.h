@@ -1,14 +1,25 @@
 #pragma once
-// Sanitizer builds only: keeps the system's graphics and sound drivers loaded until exit. Those
-// libraries (Mesa's GL drivers, the sound server client) keep allocations for the process's
-// lifetime in their own globals; when they are unloaded before the leak check runs, the checker
-// can no longer see those globals and reports the memory as leaked, under an unknown module.
-// Kept loaded, their memory stays reachable. The one suppression left is named in the source.
+// Sanitizer builds only (no-ops otherwise): the system's graphics and sound drivers allocate for
+// the process's lifetime while they start, and some of that memory is never freed nor pointed to
+// by any global of theirs; other parts are held in globals that vanish when the library is
+// unloaded before the leak check runs. Neither is ours to fix, and both would fail every test
+// that opens a window. So driver start-up runs inside a DriverStartUp scope (allocations made in
+// it are not leak-checked) and the drivers stay loaded until exit. Our own code never runs
+// inside the scope except to call SDL's start-up functions.
 namespace engine {
 
 class SanitizerSupport {
 public:
-    // Pins every shared library loaded so far (no-op without a sanitizer).
+    // Allocations made while one of these exists are not reported as leaks.
+    class DriverStartUp {
+    public:
+        DriverStartUp();
+        ~DriverStartUp();
+        DriverStartUp(const DriverStartUp&) = delete;
+        DriverStartUp& operator=(const DriverStartUp&) = delete;
+    };
+
+    // Keeps every shared library loaded so far loaded until exit.
     static void PinLoadedLibraries();
 };
 

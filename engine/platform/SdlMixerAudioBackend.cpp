@@ -57,18 +57,22 @@ std::unique_ptr<SdlMixerAudioBackend> SdlMixerAudioBackend::Open(std::string& er
         error = "no sound device found";
         return nullptr;
     }
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        error = std::string("no sound: ") + SDL_GetError();
-        return nullptr;
+    {
+        SanitizerSupport::DriverStartUp startUp;  // SDL's and the sound drivers' calls only
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            error = std::string("no sound: ") + SDL_GetError();
+            return nullptr;
+        }
+        Mix_Init(MIX_INIT_OGG);
+        // No format changes allowed: SDL converts to exactly this, so mixing has one format.
+        if (Mix_OpenAudioDevice(kRate, AUDIO_S16SYS, 2, kBufferFrames, nullptr, 0) != 0) {
+            error = std::string("no sound device: ") + Mix_GetError();
+            Mix_Quit();
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            return nullptr;
+        }
     }
-    Mix_Init(MIX_INIT_OGG);
-    // No format changes allowed: SDL converts to exactly this, so mixing has one format to handle.
-    if (Mix_OpenAudioDevice(kRate, AUDIO_S16SYS, 2, kBufferFrames, nullptr, 0) != 0) {
-        error = std::string("no sound device: ") + Mix_GetError();
-        Mix_Quit();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return nullptr;
-    }
+    SanitizerSupport::PinLoadedLibraries();
     std::unique_ptr<SdlMixerAudioBackend> backend(new SdlMixerAudioBackend());
     backend->_open = true;
     int rate = kRate, channels = 2;
@@ -76,7 +80,6 @@ std::unique_ptr<SdlMixerAudioBackend> SdlMixerAudioBackend::Open(std::string& er
     Mix_QuerySpec(&rate, &format, &channels);
     backend->_rate = rate;
     Mix_HookMusic(&SdlMixerAudioBackend::MixCallback, backend.get());
-    SanitizerSupport::PinLoadedLibraries();
     return backend;
 }
 

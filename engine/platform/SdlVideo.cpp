@@ -48,6 +48,13 @@ std::string DesktopDriversToTry(bool& none) {
 #endif
 }
 
+// Runs a start-up call of SDL, whose drivers keep allocations for the whole process.
+template <class F>
+auto DriverCall(F&& call) {
+    SanitizerSupport::DriverStartUp startUp;
+    return call();
+}
+
 }  // namespace
 
 void SdlVideo::SetAllowedOrientations(bool allowLandscape) {
@@ -83,7 +90,7 @@ std::unique_ptr<SdlVideo> SdlVideo::Open(const VideoSettings& settings, std::str
 
     std::unique_ptr<SdlVideo> video(new SdlVideo());
     video->_offscreen = offscreen;
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    if (DriverCall([] { return SDL_InitSubSystem(SDL_INIT_VIDEO); }) != 0) {
         error = offscreen ? std::string("cannot start offscreen drawing: ") + SDL_GetError()
                           : std::string("no display available: ") + SDL_GetError();
         return nullptr;
@@ -102,12 +109,16 @@ std::unique_ptr<SdlVideo> SdlVideo::Open(const VideoSettings& settings, std::str
         if (settings.Resizable) flags |= SDL_WINDOW_RESIZABLE;
         if (settings.Fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     }
-    video->_window = SDL_CreateWindow(settings.Title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                      settings.Width, settings.Height, flags | SDL_WINDOW_OPENGL);
+    auto createWindow = [&](Uint32 windowFlags) {
+        return DriverCall([&] {
+            return SDL_CreateWindow(settings.Title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                    settings.Width, settings.Height, windowFlags);
+        });
+    };
+    video->_window = createWindow(flags | SDL_WINDOW_OPENGL);
     if (!video->_window) {
         // No GL at all (no EGL under the offscreen driver): a plain window for the software renderer.
-        video->_window = SDL_CreateWindow(settings.Title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                          SDL_WINDOWPOS_CENTERED, settings.Width, settings.Height, flags);
+        video->_window = createWindow(flags);
     }
     if (!video->_window) {
         error = std::string(offscreen ? "cannot create the offscreen surface: " : "cannot open a window: ") +
@@ -117,11 +128,13 @@ std::unique_ptr<SdlVideo> SdlVideo::Open(const VideoSettings& settings, std::str
 
     Uint32 rendererFlags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE;
     if (settings.VSync && !offscreen) rendererFlags |= SDL_RENDERER_PRESENTVSYNC;
-    video->_renderer = SDL_CreateRenderer(video->_window, -1, rendererFlags);
+    auto createRenderer = [&](Uint32 withFlags) {
+        return DriverCall([&] { return SDL_CreateRenderer(video->_window, -1, withFlags); });
+    };
+    video->_renderer = createRenderer(rendererFlags);
     if (!video->_renderer) {
         Log::Info(std::string("no accelerated renderer (") + SDL_GetError() + "); drawing in software");
-        video->_renderer =
-            SDL_CreateRenderer(video->_window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+        video->_renderer = createRenderer(SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
     }
     if (!video->_renderer) {
         error = std::string("cannot create a renderer: ") + SDL_GetError();

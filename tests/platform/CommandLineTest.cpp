@@ -158,7 +158,7 @@ TEST_F(PlatformCommandLine, BadOptionsSayWhatIsWrong) {
     };
     for (const Case& c : cases) {
         const ProcessResult run = Roomhop(c.Args);
-        EXPECT_NE(run.ExitCode, 0) << c.Args;
+        EXPECT_EQ(run.ExitCode, 2) << c.Args;
         EXPECT_NE((run.Err + run.Out).find(c.Expected), std::string::npos) << c.Args << ": " << run.Err;
     }
 }
