@@ -55,7 +55,12 @@ std::filesystem::path BuiltInAssets() {
 
 }  // namespace
 
-Application::Application(RunOptions options) : _options(std::move(options)) {}
+Application::Application(RunOptions options)
+    : _options(std::move(options)), _scriptVerbs(std::make_unique<ScriptRunner>()), _scene(kDemoScene) {}
+
+ScriptRunner& Application::GetScriptRunner() {
+    return *_scriptVerbs;
+}
 
 Application::~Application() {
     // Order matters: the backend draws with the video's renderer, the engine's scene may hold
@@ -65,7 +70,8 @@ Application::~Application() {
     _renderer.reset();
     _engine.reset();
     _video.reset();
-    _script.reset();
+    _script = nullptr;
+    _scriptVerbs.reset();
     _log.reset();
 }
 
@@ -79,7 +85,7 @@ int Application::Start() {
     if (!_options.DumpState.empty()) _log = std::make_unique<engine::LogCapture>();
 
     if (!_options.Script.empty()) {
-        _script = std::make_unique<ScriptRunner>();
+        _script = _scriptVerbs.get();  // with the verbs added before Start
         std::string error;
         if (!_script->Load(_options.Script, error)) {
             std::fprintf(stderr, "%s\n", error.c_str());
@@ -147,7 +153,7 @@ int Application::Start() {
     }
 
     _engine->GetRegistry().Register<DemoDirector>("DemoDirector");
-    if (!LoadScene(kDemoScene)) return 1;
+    if (!LoadScene(_scene)) return 1;
     _lastTicks = NowMicros();
     return 0;
 }
@@ -206,7 +212,7 @@ bool Application::Tick() {
             };
         }
         context.Dump = [this](const std::filesystem::path& file, std::string& error) {
-            return StateDump::Write(file, *_engine, _log.get(), {}, error);
+            return StateDump::Write(file, *_engine, _log.get(), _gameSection, error);
         };
         std::string error;
         if (!_script->RunDue(_elapsed, context, error)) {
@@ -253,7 +259,7 @@ int Application::Finish() {
     }
     if (!_options.DumpState.empty()) {
         std::string error;
-        if (!StateDump::Write(_options.DumpState, *_engine, _log.get(), {}, error)) {
+        if (!StateDump::Write(_options.DumpState, *_engine, _log.get(), _gameSection, error)) {
             std::fprintf(stderr, "roomhop: cannot write the state dump %s: %s\n",
                          _options.DumpState.string().c_str(), error.c_str());
             _failed = true;

@@ -3,8 +3,11 @@
 // offscreen drawing), the script and the state dump. The platform calls Tick() once per frame
 // (a desktop loop here; a browser or phone calls it from its own frame callback).
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
+
+#include <nlohmann/json.hpp>
 
 #include "app/RunOptions.h"
 
@@ -34,6 +37,14 @@ public:
     // After the last frame: screenshot, state dump. The process exit code.
     int Finish();
 
+    // Before Start: the scene template to open (default "Demo/Demo"), script verbs of the game
+    // (a script is checked against them when it loads), and the "game" part of state dumps.
+    void SetStartScene(std::string path) { _scene = std::move(path); }
+    ScriptRunner& GetScriptRunner();
+    void SetGameSection(std::function<nlohmann::ordered_json(engine::Engine&)> section) {
+        _gameSection = std::move(section);
+    }
+
     engine::Engine& GetEngine() { return *_engine; }
     engine::SdlRenderBackend* GetRenderBackend() { return _renderer.get(); }
     engine::SdlVideo* GetVideo() { return _video.get(); }
@@ -54,7 +65,10 @@ private:
     std::unique_ptr<engine::SdlVideo> _video;
     std::unique_ptr<engine::SdlRenderBackend> _renderer;
     std::unique_ptr<engine::SdlEventPump> _events;
-    std::unique_ptr<ScriptRunner> _script;
+    std::unique_ptr<ScriptRunner> _scriptVerbs;
+    ScriptRunner* _script = nullptr;  // the runner, once a script was loaded into it
+    std::string _scene;
+    std::function<nlohmann::ordered_json(engine::Engine&)> _gameSection;
     bool _sdlStarted = false;
     bool _failed = false;
     bool _finished = false;
