@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "tests/engine/AssetFieldContext.h"
+
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -434,28 +436,13 @@ TEST_F(AudioTest, RecordKeepsTheNewestPlays) {
     EXPECT_FLOAT_EQ(audio->GetRecord()[2].LatestVolume, 0.25f);
 }
 
-class AssetsOnly final : public FieldLoadContext, public FieldDumpContext {
-public:
-    explicit AssetsOnly(Engine& engine) : _engine(engine) {}
-    SceneObject* FindObject(std::string_view) const override { return nullptr; }
-    const ComponentRegistry* GetRegistry() const override { return &_engine.GetRegistry(); }
-    Resources* GetResources() const override { return &_engine.GetResources(); }
-    Json DumpObjectRef(const SceneObject&) const override { return nullptr; }
-    std::string GetAssetPath(const void* asset) const override {
-        return _engine.GetResources().GetPathOf(asset);
-    }
-
-private:
-    Engine& _engine;
-};
-
 TEST_F(AudioTest, SourceFieldsLoadFromTemplates) {
     auto& o = engine->GetScene().CreateObject("Music");
     o.SetActive(false);
     auto& music = o.AddComponent<AudioSource>();
     const ComponentRegistry::TypeInfo* info = engine->GetRegistry().Find("AudioSource");
     ASSERT_NE(info, nullptr);
-    AssetsOnly ctx(*engine);
+    AssetFieldContext ctx(*engine);
     const Json fields = Json::parse(R"({"clip": {"asset": "Game/Audio/music"}, "volume": 0.5, "pitch": 1,
         "loop": true, "mute": false, "playOnEnable": true})");
     for (const auto& [key, value] : fields.items()) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "tests/engine/AssetFieldContext.h"
+
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -17,21 +19,6 @@ using namespace engine;
 namespace fs = std::filesystem;
 
 namespace {
-
-class FieldContext final : public FieldLoadContext, public FieldDumpContext {
-public:
-    explicit FieldContext(Engine& engine) : _engine(engine) {}
-    SceneObject* FindObject(std::string_view) const override { return nullptr; }
-    const ComponentRegistry* GetRegistry() const override { return &_engine.GetRegistry(); }
-    Resources* GetResources() const override { return &_engine.GetResources(); }
-    Json DumpObjectRef(const SceneObject&) const override { return nullptr; }
-    std::string GetAssetPath(const void* asset) const override {
-        return _engine.GetResources().GetPathOf(asset);
-    }
-
-private:
-    Engine& _engine;
-};
 
 class TileMapTest : public ::testing::Test {
 protected:
@@ -155,7 +142,7 @@ TEST_F(TileMapTest, TilesAndCellsLoadFromFilesAndFields) {
         const ComponentRegistry::TypeInfo* info = e.GetRegistry().Find("TileMap");
         ASSERT_NE(info, nullptr);
         TileMap& m = e.GetScene().CreateObject("Ground").AddComponent<TileMap>();
-        FieldContext ctx(e);
+        AssetFieldContext ctx(e);
         const Json cells = Json::parse(R"({"minX": -1, "minY": 0, "width": 3, "height": 2,
             "palette": [{"asset": "Tiles/grass"}, {"asset": "Tiles/dirt"}], "tiles": [0, 1, -1, 1, 1, 0]})");
         ASSERT_TRUE(info->LoadField(m, *info->FindField("cells"), cells, ctx)) << ctx.Error;
