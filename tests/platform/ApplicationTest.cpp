@@ -4,6 +4,7 @@
 
 #include <fstream>
 #include <sstream>
+#include <string>
 
 #include "app/Application.h"
 #include "app/ScriptRunner.h"
@@ -17,7 +18,10 @@ namespace fs = std::filesystem;
 class PlatformApplication : public ::testing::Test {
 protected:
     void SetUp() override {
-        _dir = fs::temp_directory_path() / "roomhop-application-test";
+        // One folder per test: CTest runs the tests of this suite side by side.
+        _dir = fs::temp_directory_path() /
+               ("roomhop-application-test-" +
+                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(_dir);
         fs::create_directories(_dir);
         options.Headless = true;
