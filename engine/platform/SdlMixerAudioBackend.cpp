@@ -1,7 +1,6 @@
 #include "engine/platform/SdlMixerAudioBackend.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <cmath>
@@ -12,6 +11,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/SynthEffect.h"
 #include "engine/core/Log.h"
+#include "engine/platform/MixerLibrary.h"
 #include "engine/platform/SanitizerSupport.h"
 
 namespace engine {
@@ -57,37 +57,40 @@ std::unique_ptr<SdlMixerAudioBackend> SdlMixerAudioBackend::Open(std::string& er
         error = "no sound device found";
         return nullptr;
     }
+    const MixerLibrary* mix = nullptr;
     {
         SanitizerSupport::DriverStartUp startUp;  // SDL's and the sound drivers' calls only
+        mix = MixerLibrary::Get(error);
+        if (!mix) return nullptr;
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
             error = std::string("no sound: ") + SDL_GetError();
             return nullptr;
         }
-        Mix_Init(MIX_INIT_OGG);
+        mix->Init(MIX_INIT_OGG);
         // No format changes allowed: SDL converts to exactly this, so mixing has one format.
-        if (Mix_OpenAudioDevice(kRate, AUDIO_S16SYS, 2, kBufferFrames, nullptr, 0) != 0) {
-            error = std::string("no sound device: ") + Mix_GetError();
-            Mix_Quit();
+        if (mix->OpenAudioDevice(kRate, AUDIO_S16SYS, 2, kBufferFrames, nullptr, 0) != 0) {
+            error = std::string("no sound device: ") + SDL_GetError();
+            mix->Quit();
             SDL_QuitSubSystem(SDL_INIT_AUDIO);
             return nullptr;
         }
     }
     SanitizerSupport::PinLoadedLibraries();
     std::unique_ptr<SdlMixerAudioBackend> backend(new SdlMixerAudioBackend());
-    backend->_open = true;
+    backend->_mix = mix;
     int rate = kRate, channels = 2;
     Uint16 format = AUDIO_S16SYS;
-    Mix_QuerySpec(&rate, &format, &channels);
+    mix->QuerySpec(&rate, &format, &channels);
     backend->_rate = rate;
-    Mix_HookMusic(&SdlMixerAudioBackend::MixCallback, backend.get());
+    mix->HookMusic(&SdlMixerAudioBackend::MixCallback, backend.get());
     return backend;
 }
 
 SdlMixerAudioBackend::~SdlMixerAudioBackend() {
-    if (!_open) return;
-    Mix_HookMusic(nullptr, nullptr);  // waits for a running callback
-    Mix_CloseAudio();
-    Mix_Quit();
+    if (!_mix) return;
+    _mix->HookMusic(nullptr, nullptr);  // waits for a running callback
+    _mix->CloseAudio();
+    _mix->Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
@@ -151,13 +154,14 @@ std::shared_ptr<const SdlMixerAudioBackend::Samples> SdlMixerAudioBackend::Decod
         for (size_t i = 0; i < mono.size(); ++i)
             samples->Frames[i * 2] = samples->Frames[i * 2 + 1] = mono[i];
     } else if (!clip.GetFile().empty()) {
-        // Mix_LoadWAV reads WAV and OGG alike and converts to the device's format.
-        if (Mix_Chunk* chunk = Mix_LoadWAV(clip.GetFile().string().c_str())) {
+        // SDL_mixer reads WAV and OGG alike and converts to the device's format.
+        SDL_RWops* file = SDL_RWFromFile(clip.GetFile().string().c_str(), "rb");
+        if (Mix_Chunk* chunk = file ? _mix->LoadWAV_RW(file, 1) : nullptr) {
             const auto* begin = reinterpret_cast<const int16_t*>(chunk->abuf);
             samples->Frames.assign(begin, begin + chunk->alen / sizeof(int16_t));
-            Mix_FreeChunk(chunk);
+            _mix->FreeChunk(chunk);
         } else {
-            Log::Error("cannot decode sound " + clip.GetFile().string() + ": " + Mix_GetError());
+            Log::Error("cannot decode sound " + clip.GetFile().string() + ": " + SDL_GetError());
         }
     }
     std::shared_ptr<const Samples> result;
