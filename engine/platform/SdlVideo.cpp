@@ -115,6 +115,9 @@ std::unique_ptr<SdlVideo> SdlVideo::Open(const VideoSettings& settings, std::str
                                     settings.Width, settings.Height, windowFlags);
         });
     };
+    // Everything is drawn in order, nothing is depth-tested: no depth or stencil buffer.
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
     video->_window = createWindow(flags | SDL_WINDOW_OPENGL);
     if (!video->_window) {
         // No GL at all (no EGL under the offscreen driver): a plain window for the software renderer.
