@@ -32,6 +32,7 @@
 #include "engine/templates/Template.h"
 #include "engine/templates/TemplateWriter.h"
 #include "engine/ui/InterfaceDrawListBuilder.h"
+#include "tests/engine/TemplateFixtureComponents.h"
 
 namespace {
 
@@ -60,55 +61,8 @@ const fs::path& AssetRoot() {
     return folder.Path;
 }
 
-// The same shapes as the template tests' components, so their fixtures are seeds that load.
-enum class DoorKind { Wooden, Iron };
-
-struct DoorKey {
-    std::string Label;
-    Ref<SceneObject> Where;
-    static void DeclareFields(FieldTable<DoorKey>& f) {
-        f.Field("Label", &DoorKey::Label).Field("Where", &DoorKey::Where);
-    }
-};
-
-}  // namespace
-
-template <>
-struct engine::EnumNames<DoorKind> {
-    static constexpr std::array<EnumName<DoorKind>, 2> Values{
-        {{"Wooden", DoorKind::Wooden}, {"Iron", DoorKind::Iron}}};
-};
-
-namespace {
-
-class Lamp : public Component {
-public:
-    static void DeclareFields(FieldTable<Lamp>& f) {
-        f.Field("Brightness", &Lamp::Brightness).Field("Tint", &Lamp::Tint);
-    }
-    float Brightness = 0;
-    Color Tint;
-};
-
-class Door : public Component {
-public:
-    static void DeclareFields(FieldTable<Door>& f) {
-        f.Field("Width", &Door::Width)
-            .Field("Kind", &Door::Kind)
-            .Field("Hinge", &Door::Hinge)
-            .Field("Other", &Door::Other)
-            .Field("Light", &Door::Light)
-            .Field("Keys", &Door::Keys)
-            .Field("Note", &Door::Note);
-    }
-    int Width = 1;
-    DoorKind Kind = DoorKind::Wooden;
-    Ref<Transform> Hinge;
-    Ref<SceneObject> Other;
-    Ref<Lamp> Light;
-    std::vector<DoorKey> Keys;
-    std::shared_ptr<const TextAsset> Note;
-};
+// The template tests' components (template_fixtures), so their fixtures are seeds that load.
+using namespace template_fixtures;
 
 // The kinds of field the two above leave out, and a property behind a setter. It touches what
 // its references point at while it runs, so a dangling reference shows up under the sanitizers.

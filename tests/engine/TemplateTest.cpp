@@ -14,78 +14,25 @@
 #include "engine/templates/Template.h"
 #include "engine/templates/TemplateWriter.h"
 #include "engine/ui/Image.h"
+#include "tests/engine/TemplateFixtureComponents.h"
 
 using namespace engine;
+using namespace template_fixtures;
 namespace fs = std::filesystem;
 
 namespace {
 
 std::vector<std::string> g_created;
 
-enum class DoorKind { Wooden, Iron };
-
-struct DoorKey {
-    std::string Label;
-    Ref<SceneObject> Where;
-    static void DeclareFields(FieldTable<DoorKey>& f) {
-        f.Field("Label", &DoorKey::Label).Field("Where", &DoorKey::Where);
-    }
-};
-
-}  // namespace
-
-template <>
-struct engine::EnumNames<DoorKind> {
-    static constexpr std::array<EnumName<DoorKind>, 2> Values{
-        {{"Wooden", DoorKind::Wooden}, {"Iron", DoorKind::Iron}}};
-};
-
-namespace {
-
-class Lamp : public Component {
-public:
-    static void DeclareFields(FieldTable<Lamp>& f) {
-        f.Field("Brightness", &Lamp::Brightness).Field("Tint", &Lamp::Tint);
-    }
-    float Brightness = 0;
-    Color Tint;
-};
-
-class Door : public Component {
-public:
-    static void DeclareFields(FieldTable<Door>& f) {
-        f.Field("Width", &Door::Width)
-            .Field("Kind", &Door::Kind)
-            .Field("Hinge", &Door::Hinge)
-            .Field("Other", &Door::Other)
-            .Field("Light", &Door::Light)
-            .Field("Keys", &Door::Keys)
-            .Field("Note", &Door::Note);
-    }
-    int Width = 1;
-    DoorKind Kind = DoorKind::Wooden;
-    Ref<Transform> Hinge;
-    Ref<SceneObject> Other;
-    Ref<Lamp> Light;
-    std::vector<DoorKey> Keys;
-    std::shared_ptr<const TextAsset> Note;
-    int Secret = 0;  // not declared: not copied
-
-protected:
-    // Creation runs once the whole copy is attached: references already point at attached objects.
-    void OnCreate() override {
-        const bool attached = Hinge && Hinge->GetScene() && Other && Other->GetScene();
-        g_created.push_back(GetSceneObject().GetPath() + (attached ? " attached" : " detached"));
-    }
-};
-
 // Not registered: a copy leaves it out.
 class Stray : public Component {};
 
 class TemplateTest : public ::testing::Test {
 protected:
+    void TearDown() override { Door::CreationLog = nullptr; }
     void SetUp() override {
         g_created.clear();
+        Door::CreationLog = &g_created;
         engine.GetRegistry().Register<Lamp>("Lamp");
         engine.GetRegistry().Register<Door>("Door");
     }
