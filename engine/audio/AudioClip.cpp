@@ -10,6 +10,17 @@
 namespace engine {
 
 namespace {
+
+// Opens `file` for reading and tells its size; false with `error` set when it cannot.
+bool OpenForReading(const std::filesystem::path& file, std::ifstream& in, uintmax_t& size,
+                    std::string& error) {
+    in.open(file, std::ios::binary);
+    std::error_code ec;
+    size = std::filesystem::file_size(file, ec);
+    if (in && !ec) return true;
+    error = "cannot open the file";
+    return false;
+}
 constexpr uintmax_t kMaxParameterFileBytes = 64 * 1024;
 constexpr int kMaxChannels = 32;
 constexpr int kMaxRate = 768000;
@@ -100,13 +111,9 @@ std::shared_ptr<AudioClip> AudioClip::LoadFromFile(const std::filesystem::path& 
 
 std::optional<AudioClip::StreamInfo> AudioClip::ReadWavInfo(const std::filesystem::path& file,
                                                             std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    std::error_code ec;
-    const uintmax_t fileSize = std::filesystem::file_size(file, ec);
-    if (!in || ec) {
-        error = "cannot open the file";
-        return std::nullopt;
-    }
+    std::ifstream in;
+    uintmax_t fileSize = 0;
+    if (!OpenForReading(file, in, fileSize, error)) return std::nullopt;
     unsigned char riff[12];
     if (!in.read(reinterpret_cast<char*>(riff), 12) || std::memcmp(riff, "RIFF", 4) != 0 ||
         std::memcmp(riff + 8, "WAVE", 4) != 0) {
@@ -171,13 +178,9 @@ std::optional<AudioClip::StreamInfo> AudioClip::ReadWavInfo(const std::filesyste
 
 std::optional<AudioClip::StreamInfo> AudioClip::ReadOggInfo(const std::filesystem::path& file,
                                                             std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    std::error_code ec;
-    const uintmax_t fileSize = std::filesystem::file_size(file, ec);
-    if (!in || ec) {
-        error = "cannot open the file";
-        return std::nullopt;
-    }
+    std::ifstream in;
+    uintmax_t fileSize = 0;
+    if (!OpenForReading(file, in, fileSize, error)) return std::nullopt;
     // First page: the stream's identification header.
     unsigned char page[27 + 255];
     if (!in.read(reinterpret_cast<char*>(page), 27) || std::memcmp(page, "OggS", 4) != 0 || page[4] != 0) {
