@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/render/Font.h"
 #include "engine/render/RenderTexture.h"
@@ -92,21 +93,29 @@ void DrawListRasterizer::DropDeadRenderTextures() {
 
 SDL_Texture* DrawListRasterizer::SpriteTexture(const DrawItem& item) {
     const Sprite& sprite = *item.SpriteRef;
-    if (!sprite.IsVector()) return _textures.Get(sprite.GetFile()).Texture;
-    // A vector image is rasterised at the size the quad covers on the target.
-    float uMin = 1, uMax = 0, vMin = 1, vMax = 0;
-    for (const auto& uv : item.Uvs) {
-        uMin = std::min(uMin, uv.x);
-        uMax = std::max(uMax, uv.x);
-        vMin = std::min(vMin, uv.y);
-        vMax = std::max(vMax, uv.y);
-    }
-    const float width = glm::length(item.Corners[1] - item.Corners[0]) / std::max(uMax - uMin, 1e-3f);
-    const float height = glm::length(item.Corners[3] - item.Corners[0]) / std::max(vMax - vMin, 1e-3f);
+    constexpr int kOwnSize = std::numeric_limits<int>::min();
     const int imageW = sprite.GetImageWidth(), imageH = sprite.GetImageHeight();
-    if (imageW <= 0 || imageH <= 0) return _textures.Get(sprite.GetFile()).Texture;
-    const float scale = std::max(width / imageW, height / imageH);
-    return _textures.GetScaled(sprite.GetFile(), imageW, imageH, scale).Texture;
+    const bool scaled = sprite.IsVector() && imageW > 0 && imageH > 0;
+    float scale = 1;
+    if (scaled) {
+        // A vector image is rasterised at the size the quad covers on the target.
+        float uMin = 1, uMax = 0, vMin = 1, vMax = 0;
+        for (const auto& uv : item.Uvs) {
+            uMin = std::min(uMin, uv.x);
+            uMax = std::max(uMax, uv.x);
+            vMin = std::min(vMin, uv.y);
+            vMax = std::max(vMax, uv.y);
+        }
+        const float width = glm::length(item.Corners[1] - item.Corners[0]) / std::max(uMax - uMin, 1e-3f);
+        const float height = glm::length(item.Corners[3] - item.Corners[0]) / std::max(vMax - vMin, 1e-3f);
+        scale = std::max(width / imageW, height / imageH);
+    }
+    const int step = scaled ? TextureCache::ScaleStep(scale) : kOwnSize;
+    if (_lastSprite.SpriteRef == &sprite && _lastSprite.Step == step) return _lastSprite.Texture;
+    SDL_Texture* texture = scaled ? _textures.GetScaled(sprite.GetFile(), imageW, imageH, scale).Texture
+                                  : _textures.Get(sprite.GetFile()).Texture;
+    _lastSprite = {&sprite, step, texture};
+    return texture;
 }
 
 void DrawListRasterizer::Use(SDL_Texture* texture, bool clipped, const ClipRect& clip) {
@@ -181,6 +190,7 @@ void DrawListRasterizer::DrawText(const DrawList& list, const DrawItem& item) {
 
 void DrawListRasterizer::Draw(const DrawList& list) {
     _batches = 0;
+    _lastSprite = {};
     DropDeadRenderTextures();
     for (const DrawPass& pass : list.Passes) {
         Flush();

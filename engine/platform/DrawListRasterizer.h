@@ -55,6 +55,13 @@ private:
 
     SDL_Renderer* _renderer;
     TextureCache& _textures;
+    // The last sprite's texture: runs of one sprite at one size (a crowd, a tiled floor) skip
+    // the cache's file-name lookup. Valid for one Draw call, while the list's sprites live.
+    struct LastSprite {
+        const Sprite* SpriteRef = nullptr;
+        int Step = 0;
+        SDL_Texture* Texture = nullptr;
+    } _lastSprite;
     std::unique_ptr<GlyphAtlas> _defaultFont;
     std::map<std::filesystem::path, std::unique_ptr<GlyphAtlas>> _fonts;
     struct TargetTexture {

@@ -23,6 +23,30 @@ TEST(PlatformWorldDrawing, SpriteCoversItsRectInItsColour) {
     EXPECT_TRUE(Near(RgbAt(image, 190, 190), 0, 255, 0)) << Describe(RgbAt(image, 190, 190));
 }
 
+// A vector sprite is rasterised per drawn size, also when one sprite is drawn at several sizes
+// one after another (a crowd of one character, some of them nearer).
+TEST(PlatformWorldDrawing, OneVectorSpriteDrawnAtTwoSizesHasATextureForEach) {
+    ROOMHOP_REQUIRE_RIG();
+    OffscreenRig rig;
+    rig.AddCamera();
+    auto& first = rig.AddSprite("Small", "red.svg", {-0.6f, 0, 0});
+    first.GetSceneObject().GetTransform().SetLocalScale({0.5f, 0.5f, 1});
+    const auto shared = first.GetSprite();
+    for (const char* name : {"Large", "SmallAgain"}) {
+        auto& renderer = rig.AddSprite(name, "red.svg", {0.4f, 0, 0});
+        renderer.SetSprite(shared);
+        if (std::string(name) == "SmallAgain") {
+            renderer.GetSceneObject().GetTransform().SetPosition({-0.6f, 0.6f, 0});
+            renderer.GetSceneObject().GetTransform().SetLocalScale({0.5f, 0.5f, 1});
+        }
+    }
+    const auto image = rig.DrawFrame();
+    EXPECT_EQ(rig.GetBackend().GetTextures().GetCount(), 2u) << "one texture per drawn size";
+    EXPECT_TRUE(Near(RgbAt(image, 140, 100), 255, 0, 0))
+        << "the large copy: " << Describe(RgbAt(image, 140, 100));
+    EXPECT_TRUE(Near(RgbAt(image, 40, 160), 255, 0, 0)) << "the last small copy is drawn too";
+}
+
 TEST(PlatformWorldDrawing, SortingOrderDecidesWhatIsOnTop) {
     ROOMHOP_REQUIRE_RIG();
     struct Case {
