@@ -1,0 +1,121 @@
+// The floor for the 1,000-sprite drawing figure: the same frame as bench/PlatformBench.cpp
+// (1,000 rotated, linearly filtered 48-pixel sprites with soft edges, 540 x 960, offscreen, one
+// SDL_RenderGeometry call) drawn by bare SDL with no engine around it. Prints the median of
+// frames back to back (a full wait every 30th; with the main thread's CPU time per frame, the
+// share of SDL and the driver's vertex work) and of frames each waited for to the last pixel.
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+#include <time.h>
+
+namespace {
+
+constexpr int kWidth = 540, kHeight = 960, kSprites = 1000, kTexture = 48;
+
+void Finish(SDL_Renderer* renderer) {
+    Uint32 pixel = 0;
+    const SDL_Rect one{0, 0, 1, 1};
+    SDL_RenderReadPixels(renderer, &one, SDL_PIXELFORMAT_ARGB8888, &pixel, 4);
+}
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+}  // namespace
+
+int main(int, char**) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengles2");  // what the engine picks first
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) return 1;
+    SDL_Window* window =
+        SDL_CreateWindow("floor", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED) : nullptr;
+    if (!renderer) {
+        std::fprintf(stderr, "sdl_sprite_floor: %s\n", SDL_GetError());
+        return 1;
+    }
+
+    // A round sprite with a soft rim, transparent corners.
+    std::vector<Uint32> pixels(kTexture * kTexture);
+    for (int y = 0; y < kTexture; ++y)
+        for (int x = 0; x < kTexture; ++x) {
+            const float dx = (x + 0.5f) / kTexture - 0.5f, dy = (y + 0.5f) / kTexture - 0.5f;
+            const float d = std::sqrt(dx * dx + dy * dy);
+            const Uint32 a = d < 0.45f ? 255 : (d < 0.5f ? 128 : 0);
+            pixels[y * kTexture + x] = (a << 24) | 0xffd54a;
+        }
+    SDL_Texture* texture =
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, kTexture, kTexture);
+    SDL_UpdateTexture(texture, nullptr, pixels.data(), kTexture * 4);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+
+    // The benchmark scene's layout: 25 columns, 40 rows, each sprite turned by 7 degrees more.
+    std::vector<SDL_Vertex> vertices;
+    std::vector<int> indices;
+    for (int i = 0; i < kSprites; ++i) {
+        const float cx = 20 + (i % 25) * 21.0f, cy = 20 + (i / 25) * 22.5f;
+        const float angle = static_cast<float>(i * 7 % 360) * 3.14159265f / 180;
+        const float c = std::cos(angle) * kTexture / 2, s = std::sin(angle) * kTexture / 2;
+        const float corners[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+        const int base = static_cast<int>(vertices.size());
+        for (const auto& k : corners) {
+            SDL_Vertex v;
+            v.position = {cx + k[0] * c - k[1] * s, cy + k[0] * s + k[1] * c};
+            v.color = {255, 255, 255, 255};
+            v.tex_coord = {(k[0] + 1) / 2, (k[1] + 1) / 2};
+            vertices.push_back(v);
+        }
+        for (int k : {0, 1, 2, 0, 2, 3})
+            indices.push_back(base + k);
+    }
+
+    auto frame = [&] {
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
+        SDL_RenderGeometry(renderer, texture, vertices.data(), static_cast<int>(vertices.size()),
+                           indices.data(), static_cast<int>(indices.size()));
+        SDL_RenderPresent(renderer);
+    };
+    using Clock = std::chrono::steady_clock;
+    auto ms = [](Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
+    for (int i = 0; i < 60; ++i)
+        frame();
+    Finish(renderer);
+
+    std::vector<double> backToBack, finished;
+    timespec cpu0{}, cpu1{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu0);
+    for (int round = 0; round < 20; ++round) {
+        const auto start = Clock::now();
+        for (int i = 0; i < 30; ++i)
+            frame();
+        Finish(renderer);
+        backToBack.push_back(ms(Clock::now() - start) / 30);
+    }
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu1);
+    const double mainThread = ((cpu1.tv_sec - cpu0.tv_sec) * 1e3 + (cpu1.tv_nsec - cpu0.tv_nsec) / 1e6) / 600;
+    for (int i = 0; i < 400; ++i) {
+        const auto start = Clock::now();
+        frame();
+        Finish(renderer);
+        finished.push_back(ms(Clock::now() - start));
+    }
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(renderer, &info);
+    std::printf(
+        "bare SDL, 1,000 sprites (%s): back to back %.2f ms (main thread %.2f ms), each finished %.2f ms\n",
+        info.name, Median(backToBack), mainThread, Median(finished));
+    SDL_DestroyTexture(texture);
+    SDL_DestroyRenderer(renderer);
+    SDL_DestroyWindow(window);
+    SDL_Quit();
+    return 0;
+}
