@@ -91,29 +91,59 @@ void DrawListRasterizer::DropDeadRenderTextures() {
     }
 }
 
+namespace {
+
+// How much bigger than its own size a vector sprite is drawn: the size its quad covers on the
+// target. Zero for a sprite drawn at its own size (an image file, or a vector without a size).
+float VectorScale(const DrawItem& item) {
+    const Sprite& sprite = *item.SpriteRef;
+    const int imageW = sprite.GetImageWidth(), imageH = sprite.GetImageHeight();
+    if (!sprite.IsVector() || imageW <= 0 || imageH <= 0) return 0;
+    float uMin = 1, uMax = 0, vMin = 1, vMax = 0;
+    for (const auto& uv : item.Uvs) {
+        uMin = std::min(uMin, uv.x);
+        uMax = std::max(uMax, uv.x);
+        vMin = std::min(vMin, uv.y);
+        vMax = std::max(vMax, uv.y);
+    }
+    const float width = glm::length(item.Corners[1] - item.Corners[0]) / std::max(uMax - uMin, 1e-3f);
+    const float height = glm::length(item.Corners[3] - item.Corners[0]) / std::max(vMax - vMin, 1e-3f);
+    return std::max(width / imageW, height / imageH);
+}
+
+constexpr int kOwnSize = std::numeric_limits<int>::min();  // the step of a sprite at its own size
+
+}  // namespace
+
+void DrawListRasterizer::PrefetchSpriteTextures(const DrawList& list) {
+    _requests.clear();
+    const Sprite* lastSprite = nullptr;
+    int lastStep = 0;
+    for (const DrawItem& item : list.Items) {
+        if (!item.SpriteRef) continue;
+        const float scale = VectorScale(item);
+        const int step = scale > 0 ? TextureCache::ScaleStep(scale) : kOwnSize;
+        if (item.SpriteRef == lastSprite && step == lastStep) continue;
+        lastSprite = item.SpriteRef;
+        lastStep = step;
+        if (scale > 0) {
+            const Sprite& sprite = *item.SpriteRef;
+            _requests.push_back({&sprite.GetFile(), sprite.GetImageWidth(), sprite.GetImageHeight(), scale});
+        }
+    }
+    _textures.Prefetch(_requests);
+}
+
 SDL_Texture* DrawListRasterizer::SpriteTexture(const DrawItem& item) {
     const Sprite& sprite = *item.SpriteRef;
-    constexpr int kOwnSize = std::numeric_limits<int>::min();
-    const int imageW = sprite.GetImageWidth(), imageH = sprite.GetImageHeight();
-    const bool scaled = sprite.IsVector() && imageW > 0 && imageH > 0;
-    float scale = 1;
-    if (scaled) {
-        // A vector image is rasterised at the size the quad covers on the target.
-        float uMin = 1, uMax = 0, vMin = 1, vMax = 0;
-        for (const auto& uv : item.Uvs) {
-            uMin = std::min(uMin, uv.x);
-            uMax = std::max(uMax, uv.x);
-            vMin = std::min(vMin, uv.y);
-            vMax = std::max(vMax, uv.y);
-        }
-        const float width = glm::length(item.Corners[1] - item.Corners[0]) / std::max(uMax - uMin, 1e-3f);
-        const float height = glm::length(item.Corners[3] - item.Corners[0]) / std::max(vMax - vMin, 1e-3f);
-        scale = std::max(width / imageW, height / imageH);
-    }
-    const int step = scaled ? TextureCache::ScaleStep(scale) : kOwnSize;
+    const float scale = VectorScale(item);
+    const int step = scale > 0 ? TextureCache::ScaleStep(scale) : kOwnSize;
     if (_lastSprite.SpriteRef == &sprite && _lastSprite.Step == step) return _lastSprite.Texture;
-    SDL_Texture* texture = scaled ? _textures.GetScaled(sprite.GetFile(), imageW, imageH, scale).Texture
-                                  : _textures.Get(sprite.GetFile()).Texture;
+    SDL_Texture* texture =
+        scale > 0
+            ? _textures.GetScaled(sprite.GetFile(), sprite.GetImageWidth(), sprite.GetImageHeight(), scale)
+                  .Texture
+            : _textures.Get(sprite.GetFile()).Texture;
     _lastSprite = {&sprite, step, texture};
     return texture;
 }
@@ -191,6 +221,7 @@ void DrawListRasterizer::DrawText(const DrawList& list, const DrawItem& item) {
 void DrawListRasterizer::Draw(const DrawList& list) {
     _batches = 0;
     _lastSprite = {};
+    PrefetchSpriteTextures(list);
     DropDeadRenderTextures();
     for (const DrawPass& pass : list.Passes) {
         Flush();

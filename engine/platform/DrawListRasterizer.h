@@ -49,6 +49,8 @@ private:
     void AddQuad(const glm::vec2 corners[4], const glm::vec2 uvs[4], const Color& tint);
     void DrawText(const DrawList& list, const DrawItem& item);
     SDL_Texture* SpriteTexture(const DrawItem& item);
+    // Rasterises, side by side, the vector sprites the list draws that have no texture yet.
+    void PrefetchSpriteTextures(const DrawList& list);
     SDL_Texture* RenderTextureFor(const RenderTexture& texture);
     GlyphAtlas& AtlasFor(const Font* font);
     void DropDeadRenderTextures();
@@ -62,6 +64,7 @@ private:
         int Step = 0;
         SDL_Texture* Texture = nullptr;
     } _lastSprite;
+    std::vector<TextureCache::ScaledRequest> _requests;
     std::unique_ptr<GlyphAtlas> _defaultFont;
     std::map<std::filesystem::path, std::unique_ptr<GlyphAtlas>> _fonts;
     struct TargetTexture {

@@ -4,7 +4,11 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <set>
+#include <system_error>
+#include <thread>
 
 #include "engine/core/Log.h"
 
@@ -17,7 +21,15 @@ bool IsVector(const std::filesystem::path& file) {
     return ext == ".svg";
 }
 
+constexpr unsigned kMaxDecodeThreads = 8;
+
 }  // namespace
+
+// A decoded image on its way to the renderer, or why there is none.
+struct TextureCache::Pixels {
+    SDL_Surface* Surface = nullptr;
+    std::string Error;
+};
 
 TextureCache::~TextureCache() {
     Clear();
@@ -40,24 +52,73 @@ float TextureCache::StepScale(int step) {
     return static_cast<float>(std::exp2(step / 8.0));
 }
 
-const TextureCache::Entry& TextureCache::GetScaled(const std::filesystem::path& file, int imageWidth,
-                                                   int imageHeight, float scale) {
-    if (!IsVector(file) || imageWidth <= 0 || imageHeight <= 0) return Get(file, kNativeSize, 0, 0);
-    const int step = ScaleStep(scale);
+void TextureCache::StepSize(int imageWidth, int imageHeight, float scale, int& step, int& width,
+                            int& height) {
+    step = ScaleStep(scale);
     const float stepped = StepScale(step);
     // Bounded so a huge zoom cannot ask for a texture the GPU refuses.
     const float fit = std::min(1.0f, 4096.0f / (std::max(imageWidth, imageHeight) * stepped));
-    const int w = std::max(1, static_cast<int>(std::lround(imageWidth * stepped * fit)));
-    const int h = std::max(1, static_cast<int>(std::lround(imageHeight * stepped * fit)));
+    width = std::max(1, static_cast<int>(std::lround(imageWidth * stepped * fit)));
+    height = std::max(1, static_cast<int>(std::lround(imageHeight * stepped * fit)));
+}
+
+const TextureCache::Entry& TextureCache::GetScaled(const std::filesystem::path& file, int imageWidth,
+                                                   int imageHeight, float scale) {
+    if (!IsVector(file) || imageWidth <= 0 || imageHeight <= 0) return Get(file, kNativeSize, 0, 0);
+    int step = 0, w = 0, h = 0;
+    StepSize(imageWidth, imageHeight, scale, step, w, h);
     return Get(file, step, w, h);
 }
 
 const TextureCache::Entry& TextureCache::Get(const std::filesystem::path& file, int step, int w, int h) {
-    const bool vector = IsVector(file) && step != kNativeSize;
-    Key key{file.string(), step};
-    if (auto it = _entries.find(key); it != _entries.end()) return it->second;
+    if (auto it = _entries.find(KeyView{file.native(), step}); it != _entries.end()) return it->second;
+    Pixels pixels = Decode(file, IsVector(file) && step != kNativeSize, w, h);
+    return _entries.emplace(Key{file.native(), step}, Upload(file, pixels)).first->second;
+}
 
-    Entry entry;
+void TextureCache::Prefetch(const std::vector<ScaledRequest>& requests) {
+    struct Job {
+        const std::filesystem::path* File;
+        int Step, Width, Height;
+        Pixels Result;
+    };
+    std::vector<Job> jobs;
+    std::set<KeyView> queued;
+    for (const ScaledRequest& r : requests) {
+        if (!r.File || r.ImageWidth <= 0 || r.ImageHeight <= 0 || !IsVector(*r.File)) continue;
+        Job job{r.File, 0, 0, 0, {}};
+        StepSize(r.ImageWidth, r.ImageHeight, r.Scale, job.Step, job.Width, job.Height);
+        const KeyView key{r.File->native(), job.Step};
+        if (_entries.find(key) != _entries.end() || !queued.insert(key).second) continue;
+        jobs.push_back(std::move(job));
+    }
+    if (jobs.size() < 2) return;  // GetScaled does one as quickly as a worker would
+
+    // Rasterising is self-contained per image (its own parser and rasteriser, SDL's per-thread
+    // error text), so workers share nothing but the job counter.
+    std::atomic<size_t> next{0};
+    auto work = [&jobs, &next] {
+        for (size_t i; (i = next.fetch_add(1)) < jobs.size();)
+            jobs[i].Result = Decode(*jobs[i].File, true, jobs[i].Width, jobs[i].Height);
+    };
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    const size_t helpers = std::min<size_t>({jobs.size(), cores, kMaxDecodeThreads}) - 1;
+    std::vector<std::thread> threads;
+    try {
+        for (size_t i = 0; i < helpers; ++i)
+            threads.emplace_back(work);
+    } catch (const std::system_error&) {
+        // No more threads to be had: the ones started and this one share the work.
+    }
+    work();
+    for (auto& t : threads)
+        t.join();
+    for (Job& job : jobs)
+        _entries.emplace(Key{job.File->native(), job.Step}, Upload(*job.File, job.Result));
+}
+
+TextureCache::Pixels TextureCache::Decode(const std::filesystem::path& file, bool vector, int w, int h) {
+    Pixels pixels;
     SDL_Surface* surface = nullptr;
     if (vector) {
         if (SDL_RWops* rw = SDL_RWFromFile(file.string().c_str(), "rb")) {
@@ -74,19 +135,29 @@ const TextureCache::Entry& TextureCache::Get(const std::filesystem::path& file, 
         SDL_FreeSurface(surface);
         surface = converted;
     }
-    if (surface) {
+    if (!surface) pixels.Error = SDL_GetError();
+    pixels.Surface = surface;
+    return pixels;
+}
+
+TextureCache::Entry TextureCache::Upload(const std::filesystem::path& file, Pixels& pixels) {
+    Entry entry;
+    if (SDL_Surface* surface = pixels.Surface) {
         entry.Texture = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
                                           surface->w, surface->h);
         if (entry.Texture) {
             SDL_UpdateTexture(entry.Texture, nullptr, surface->pixels, surface->pitch);
             SDL_SetTextureBlendMode(entry.Texture, SDL_BLENDMODE_BLEND);
+        } else {
+            pixels.Error = SDL_GetError();
         }
         entry.Width = surface->w;
         entry.Height = surface->h;
         SDL_FreeSurface(surface);
+        pixels.Surface = nullptr;
     }
-    if (!entry.Texture) Log::Error("cannot load image " + file.string() + ": " + SDL_GetError());
-    return _entries.emplace(std::move(key), entry).first->second;
+    if (!entry.Texture) Log::Error("cannot load image " + file.string() + ": " + pixels.Error);
+    return entry;
 }
 
 }  // namespace engine

@@ -5,9 +5,12 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <string_view>
 #include <tuple>
+#include <vector>
 
 struct SDL_Renderer;
+struct SDL_Surface;
 struct SDL_Texture;
 
 namespace engine {
@@ -18,6 +21,13 @@ public:
         SDL_Texture* Texture = nullptr;
         int Width = 0;  // texture size in pixels
         int Height = 0;
+    };
+    // A vector image of ImageWidth x ImageHeight (its own size) drawn Scale times that size.
+    struct ScaledRequest {
+        const std::filesystem::path* File = nullptr;
+        int ImageWidth = 0;
+        int ImageHeight = 0;
+        float Scale = 1;
     };
 
     explicit TextureCache(SDL_Renderer* renderer) : _renderer(renderer) {}
@@ -32,6 +42,11 @@ public:
     // size: rasterised at the next step of 1/8 octave at or above the scale, so nearby sizes
     // share one texture and the picture is never magnified by more than 9%.
     const Entry& GetScaled(const std::filesystem::path& file, int imageWidth, int imageHeight, float scale);
+    // Rasterises the vector images among `requests` that are not cached yet side by side on
+    // worker threads (a level's first frame asks for dozens at once); the uploads stay on this
+    // thread, the renderer's. Afterwards GetScaled finds them; failures are cached and logged as
+    // GetScaled would.
+    void Prefetch(const std::vector<ScaledRequest>& requests);
     // The step index and the scale of the step at or above `scale`.
     static int ScaleStep(float scale);
     static float StepScale(int step);
@@ -40,10 +55,18 @@ public:
 
 private:
     static constexpr int kNativeSize = -1000;  // the step key of a file at its own size
+    using Name = std::filesystem::path::string_type;
+    using Key = std::tuple<Name, int>;
+    using KeyView = std::tuple<std::basic_string_view<Name::value_type>, int>;  // looks up without copying
+    struct Pixels;
+
     const Entry& Get(const std::filesystem::path& file, int step, int width, int height);
-    using Key = std::tuple<std::string, int>;
+    static void StepSize(int imageWidth, int imageHeight, float scale, int& step, int& width, int& height);
+    static Pixels Decode(const std::filesystem::path& file, bool vector, int width, int height);
+    Entry Upload(const std::filesystem::path& file, Pixels& pixels);
+
     SDL_Renderer* _renderer;
-    std::map<Key, Entry> _entries;
+    std::map<Key, Entry, std::less<>> _entries;
 };
 
 }  // namespace engine

@@ -1,6 +1,10 @@
 // Pixels of drawn world frames: what the back end makes of the draw list the scene produces.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
+
+#include "engine/core/Log.h"
 #include "engine/render/SortingGroup.h"
 #include "engine/render/TextLabel.h"
 #include "tests/platform/OffscreenRig.h"
@@ -45,6 +49,45 @@ TEST(PlatformWorldDrawing, OneVectorSpriteDrawnAtTwoSizesHasATextureForEach) {
     EXPECT_TRUE(Near(RgbAt(image, 140, 100), 255, 0, 0))
         << "the large copy: " << Describe(RgbAt(image, 140, 100));
     EXPECT_TRUE(Near(RgbAt(image, 40, 160), 255, 0, 0)) << "the last small copy is drawn too";
+}
+
+// A first frame with several new vector images rasterises them together (on worker threads):
+// each lands in its own texture, and one whose file has gone since the sprite was loaded is
+// logged once and drawn as nothing.
+TEST(PlatformWorldDrawing, NewVectorImagesOfOneFrameAreEachRasterised) {
+    ROOMHOP_REQUIRE_RIG();
+    const std::filesystem::path gone =
+        std::filesystem::temp_directory_path() / ("roomhop-gone-" + std::to_string(::getpid()) + ".svg");
+    std::filesystem::copy_file(DataFile("red.svg"), gone, std::filesystem::copy_options::overwrite_existing);
+    engine::LogCapture log;
+    OffscreenRig rig;
+    rig.AddCamera();
+    rig.AddSprite("Red", "red.svg", {-0.5f, 0.5f, 0})
+        .GetSceneObject()
+        .GetTransform()
+        .SetLocalScale({0.9f, 0.9f, 1});
+    rig.AddSprite("Blue", "blue.svg", {0.5f, 0.5f, 0})
+        .GetSceneObject()
+        .GetTransform()
+        .SetLocalScale({0.9f, 0.9f, 1});
+    rig.AddSprite("White", "white.svg", {-0.5f, -0.5f, 0})
+        .GetSceneObject()
+        .GetTransform()
+        .SetLocalScale({0.9f, 0.9f, 1});
+    auto& bad = rig.AddSprite("Broken", "red.svg", {0.5f, -0.5f, 0});
+    bad.SetSprite(engine::Sprite::LoadFromFile(gone));
+    ASSERT_NE(bad.GetSprite(), nullptr);
+    std::filesystem::remove(gone);
+    const auto image = rig.DrawFrame();
+    rig.DrawFrame();
+
+    EXPECT_TRUE(Near(RgbAt(image, 50, 150), 255, 0, 0)) << Describe(RgbAt(image, 50, 150));
+    EXPECT_TRUE(Near(RgbAt(image, 150, 150), 0, 0, 255)) << Describe(RgbAt(image, 150, 150));
+    EXPECT_TRUE(Near(RgbAt(image, 50, 50), 255, 255, 255)) << Describe(RgbAt(image, 50, 50));
+    EXPECT_TRUE(Near(RgbAt(image, 150, 50), 0, 0, 0)) << "the one without a file draws nothing";
+    const auto errors = log.Errors();
+    ASSERT_EQ(errors.size(), 1u) << "once, though drawn twice";
+    EXPECT_NE(errors[0].find(gone.filename().string()), std::string::npos) << errors[0];
 }
 
 TEST(PlatformWorldDrawing, SortingOrderDecidesWhatIsOnTop) {
