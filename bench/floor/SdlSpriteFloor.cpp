@@ -32,7 +32,7 @@ double Median(std::vector<double> values) {
 
 int main(int, char**) {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengles2");  // what the engine picks first
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");  // what the engine picks first
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) return 1;
     SDL_Window* window =
