@@ -7,8 +7,6 @@
 #include <atomic>
 #include <cmath>
 #include <set>
-#include <system_error>
-#include <thread>
 
 #include "engine/core/Log.h"
 
@@ -95,24 +93,29 @@ void TextureCache::Prefetch(const std::vector<ScaledRequest>& requests) {
     if (jobs.size() < 2) return;  // GetScaled does one as quickly as a worker would
 
     // Rasterising is self-contained per image (its own parser and rasteriser, SDL's per-thread
-    // error text), so workers share nothing but the job counter.
-    std::atomic<size_t> next{0};
-    auto work = [&jobs, &next] {
-        for (size_t i; (i = next.fetch_add(1)) < jobs.size();)
-            jobs[i].Result = Decode(*jobs[i].File, true, jobs[i].Width, jobs[i].Height);
-    };
-    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    // error text), so workers share nothing but the job counter. SDL's own threads, because SDL
+    // frees a thread's error text only when it made the thread.
+    struct Shared {
+        std::vector<Job>* Jobs;
+        std::atomic<size_t> Next{0};
+        static int Work(void* data) {
+            auto& shared = *static_cast<Shared*>(data);
+            std::vector<Job>& jobs = *shared.Jobs;
+            for (size_t i; (i = shared.Next.fetch_add(1)) < jobs.size();)
+                jobs[i].Result = Decode(*jobs[i].File, true, jobs[i].Width, jobs[i].Height);
+            return 0;
+        }
+    } shared{&jobs};
+    const unsigned cores = static_cast<unsigned>(std::max(1, SDL_GetCPUCount()));
     const size_t helpers = std::min<size_t>({jobs.size(), cores, kMaxDecodeThreads}) - 1;
-    std::vector<std::thread> threads;
-    try {
-        for (size_t i = 0; i < helpers; ++i)
-            threads.emplace_back(work);
-    } catch (const std::system_error&) {
-        // No more threads to be had: the ones started and this one share the work.
+    std::vector<SDL_Thread*> threads;
+    for (size_t i = 0; i < helpers; ++i) {
+        // Without more threads the ones started and this one share the work.
+        if (SDL_Thread* t = SDL_CreateThread(&Shared::Work, "image decoder", &shared)) threads.push_back(t);
     }
-    work();
-    for (auto& t : threads)
-        t.join();
+    Shared::Work(&shared);
+    for (SDL_Thread* t : threads)
+        SDL_WaitThread(t, nullptr);
     for (Job& job : jobs)
         _entries.emplace(Key{job.File->native(), job.Step}, Upload(*job.File, job.Result));
 }
