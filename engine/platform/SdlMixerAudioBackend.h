@@ -1,8 +1,9 @@
 #pragma once
-// Sound through SDL_mixer (loaded on first use, see MixerLibrary.h). SDL_mixer opens the device and decodes
-// WAV and OGG files into the device's format; the voices themselves are mixed here (hooked in as SDL_mixer's
-// music stream), because the engine changes pitch, loop and volume of a playing voice, which SDL_mixer's own
-// channels cannot do. Synthesised clips are rendered once with SynthesizeEffect.
+// Sound through SDL_mixer (opened on first use, see MixerLibrary.h). SDL_mixer opens the device
+// and decodes WAV and OGG files into the device's format; the voices themselves are mixed here
+// (hooked in as SDL_mixer's music stream), because the engine changes pitch, loop and volume of
+// a playing voice, which SDL_mixer's own channels cannot do. Synthesised clips are rendered once
+// with SynthesizeEffect.
 //
 // Decoded sounds are cached per file (or per effect); a clip that cannot be decoded plays as
 // nothing (one error line, once). Voice calls from the engine and the device's mixing thread
