@@ -117,12 +117,15 @@ constexpr int kOwnSize = std::numeric_limits<int>::min();  // the step of a spri
 
 void DrawListRasterizer::PrefetchSpriteTextures(const DrawList& list) {
     _requests.clear();
+    _sizes.resize(list.Items.size());
     const Sprite* lastSprite = nullptr;
     int lastStep = 0;
-    for (const DrawItem& item : list.Items) {
+    for (size_t i = 0; i < list.Items.size(); ++i) {
+        const DrawItem& item = list.Items[i];
         if (!item.SpriteRef) continue;
         const float scale = VectorScale(item);
         const int step = scale > 0 ? TextureCache::ScaleStep(scale) : kOwnSize;
+        _sizes[i] = {scale, step};
         if (item.SpriteRef == lastSprite && step == lastStep) continue;
         lastSprite = item.SpriteRef;
         lastStep = step;
@@ -134,17 +137,15 @@ void DrawListRasterizer::PrefetchSpriteTextures(const DrawList& list) {
     _textures.Prefetch(_requests);
 }
 
-SDL_Texture* DrawListRasterizer::SpriteTexture(const DrawItem& item) {
+SDL_Texture* DrawListRasterizer::SpriteTexture(const DrawItem& item, const DrawnSize& size) {
     const Sprite& sprite = *item.SpriteRef;
-    const float scale = VectorScale(item);
-    const int step = scale > 0 ? TextureCache::ScaleStep(scale) : kOwnSize;
-    if (_lastSprite.SpriteRef == &sprite && _lastSprite.Step == step) return _lastSprite.Texture;
-    SDL_Texture* texture =
-        scale > 0
-            ? _textures.GetScaled(sprite.GetFile(), sprite.GetImageWidth(), sprite.GetImageHeight(), scale)
-                  .Texture
-            : _textures.Get(sprite.GetFile()).Texture;
-    _lastSprite = {&sprite, step, texture};
+    if (_lastSprite.SpriteRef == &sprite && _lastSprite.Step == size.Step) return _lastSprite.Texture;
+    SDL_Texture* texture = size.Scale > 0 ? _textures
+                                                .GetScaled(sprite.GetFile(), sprite.GetImageWidth(),
+                                                           sprite.GetImageHeight(), size.Scale)
+                                                .Texture
+                                          : _textures.Get(sprite.GetFile()).Texture;
+    _lastSprite = {&sprite, size.Step, texture};
     return texture;
 }
 
@@ -286,7 +287,7 @@ void DrawListRasterizer::Draw(const DrawList& list) {
             }
             SDL_Texture* texture = nullptr;
             if (item->SpriteRef) {
-                texture = SpriteTexture(*item);
+                texture = SpriteTexture(*item, _sizes[size_t(item - list.Items.data())]);
                 if (!texture) continue;  // unreadable image: logged once by the cache
             } else if (item->TextureRef) {
                 texture = RenderTextureFor(*item->TextureRef);

@@ -48,8 +48,15 @@ private:
     void Use(SDL_Texture* texture, bool clipped, const ClipRect& clip);
     void AddQuad(const glm::vec2 corners[4], const glm::vec2 uvs[4], const Color& tint);
     void DrawText(const DrawList& list, const DrawItem& item);
-    SDL_Texture* SpriteTexture(const DrawItem& item);
-    // Rasterises, side by side, the vector sprites the list draws that have no texture yet.
+    // The size a sprite item is drawn at: how many times its own size (0: a file drawn at its
+    // own size) and the cache's step for that.
+    struct DrawnSize {
+        float Scale = 0;
+        int Step = 0;
+    };
+    SDL_Texture* SpriteTexture(const DrawItem& item, const DrawnSize& size);
+    // Works out every sprite item's drawn size (kept in _sizes for drawing) and rasterises, side
+    // by side, the vector sprites the list draws that have no texture yet.
     void PrefetchSpriteTextures(const DrawList& list);
     SDL_Texture* RenderTextureFor(const RenderTexture& texture);
     GlyphAtlas& AtlasFor(const Font* font);
@@ -65,6 +72,7 @@ private:
         SDL_Texture* Texture = nullptr;
     } _lastSprite;
     std::vector<TextureCache::ScaledRequest> _requests;
+    std::vector<DrawnSize> _sizes;  // per item of the list being drawn
     std::unique_ptr<GlyphAtlas> _defaultFont;
     std::map<std::filesystem::path, std::unique_ptr<GlyphAtlas>> _fonts;
     struct TargetTexture {

@@ -83,11 +83,13 @@ void TextureCache::Prefetch(const std::vector<ScaledRequest>& requests) {
     std::vector<Job> jobs;
     std::set<KeyView> queued;
     for (const ScaledRequest& r : requests) {
-        if (!r.File || r.ImageWidth <= 0 || r.ImageHeight <= 0 || !IsVector(*r.File)) continue;
+        if (!r.File || r.ImageWidth <= 0 || r.ImageHeight <= 0) continue;
         Job job{r.File, 0, 0, 0, {}};
         StepSize(r.ImageWidth, r.ImageHeight, r.Scale, job.Step, job.Width, job.Height);
         const KeyView key{r.File->native(), job.Step};
-        if (_entries.find(key) != _entries.end() || !queued.insert(key).second) continue;
+        // Cached first: the file-name test costs more than the lookup, and most frames hit.
+        if (_entries.find(key) != _entries.end() || !IsVector(*r.File) || !queued.insert(key).second)
+            continue;
         jobs.push_back(std::move(job));
     }
     if (jobs.size() < 2) return;  // GetScaled does one as quickly as a worker would

@@ -10,7 +10,6 @@
 #include <vector>
 
 struct SDL_Renderer;
-struct SDL_Surface;
 struct SDL_Texture;
 
 namespace engine {
