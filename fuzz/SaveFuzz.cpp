@@ -17,6 +17,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/io/AtomicFile.h"
+#include "fuzz/ScratchFolder.h"
 #include "game/progress/Levels.h"
 #include "game/progress/Profile.h"
 #include "game/util/JsonError.h"
@@ -27,25 +28,10 @@ namespace {
 namespace fs = std::filesystem;
 using roomhop::ProfileVariableType;
 
-// One save folder per fuzzing process, removed when the run ends.
-struct ScratchFolder {
-    ScratchFolder() {
-        const fs::path parent =
-            fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
-        std::string pattern = (parent / "roomhop-fuzz-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-        Path = pattern;
-    }
-    ~ScratchFolder() {
-        std::error_code ec;
-        fs::remove_all(Path, ec);
-    }
-    fs::path Path;
-};
-
+// One save folder per fuzzing process.
 const fs::path& DataFolder() {
-    static const ScratchFolder folder;
-    return folder.Path;
+    static const fuzz::ScratchFolder folder("roomhop-fuzz");
+    return folder.Path();
 }
 
 const std::shared_ptr<const roomhop::Levels>& Shipped() {

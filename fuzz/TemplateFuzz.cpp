@@ -7,7 +7,6 @@
 // Every engine component is there (the registry starts with them), plus a few of the harness's own that
 // between them declare every kind of field. A logged error is the expected outcome for a bad file; a crash, a
 // sanitizer report, a leak, a hang or an exception escaping the engine is a finding.
-#include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -32,6 +31,7 @@
 #include "engine/templates/Template.h"
 #include "engine/templates/TemplateWriter.h"
 #include "engine/ui/InterfaceDrawListBuilder.h"
+#include "fuzz/ScratchFolder.h"
 #include "tests/engine/TemplateFixtureComponents.h"
 
 namespace {
@@ -39,26 +39,11 @@ namespace {
 namespace fs = std::filesystem;
 using namespace engine;
 
-// One scratch asset root per fuzzing process, removed when the run ends.
-struct ScratchFolder {
-    ScratchFolder() {
-        const fs::path parent =
-            fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
-        std::string pattern = (parent / "roomhop-template-fuzz-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-        Path = pattern;
-        fs::create_directories(Path / "Fuzz");
-    }
-    ~ScratchFolder() {
-        std::error_code ec;
-        fs::remove_all(Path, ec);
-    }
-    fs::path Path;
-};
-
+// One scratch asset root per fuzzing process; inputs are written under its "Fuzz" folder.
 const fs::path& AssetRoot() {
-    static const ScratchFolder folder;
-    return folder.Path;
+    static const fuzz::ScratchFolder folder("roomhop-template-fuzz");
+    [[maybe_unused]] static const bool made = fs::create_directories(folder.Path() / "Fuzz");
+    return folder.Path();
 }
 
 // The template tests' components (template_fixtures), so their fixtures are seeds that load.
