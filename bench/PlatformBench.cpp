@@ -80,6 +80,12 @@ struct SpriteScene {
         Objects[n % Objects.size()]->GetTransform().SetEulerAngles({0, 0, float(n)});
         Engine->Frame(1.0f / 60);
     }
+    // False, with the benchmark skipped and why, when offscreen drawing is not available.
+    bool Ready(benchmark::State& state) const {
+        if (Video && Backend) return true;
+        state.SkipWithError(Error.c_str());
+        return false;
+    }
     // Waits until everything drawn so far is in the pixels.
     void Finish() {
         Uint32 pixel = 0;
@@ -99,10 +105,7 @@ struct SpriteScene {
 // so what was not finished is never left out of the time.
 void BM_PlatformFrame1000Sprites(benchmark::State& state) {
     SpriteScene s;
-    if (!s.Video || !s.Backend) {
-        state.SkipWithError(s.Error.c_str());
-        return;
-    }
+    if (!s.Ready(state)) return;
     int frame = 0;
     for (auto _ : state) {
         s.Frame(frame);
@@ -121,10 +124,7 @@ BENCHMARK(BM_PlatformFrame1000Sprites)
 // would cost): no overlap of drawing and preparing.
 void BM_PlatformFrame1000SpritesFinished(benchmark::State& state) {
     SpriteScene s;
-    if (!s.Video || !s.Backend) {
-        state.SkipWithError(s.Error.c_str());
-        return;
-    }
+    if (!s.Ready(state)) return;
     int frame = 0;
     for (auto _ : state) {
         s.Frame(frame++);
