@@ -85,7 +85,7 @@ std::string AtomicFile::Write(const fs::path& path, std::string_view content) {
 }
 #endif
 
-std::optional<std::string> AtomicFile::Read(const fs::path& path, std::string* error) {
+std::optional<std::string> AtomicFile::Read(const fs::path& path, std::string* error, size_t maxBytes) {
     std::error_code ec;
     if (!fs::is_regular_file(path, ec)) {
         if (error) *error = "not a readable file: " + path.string();
@@ -96,13 +96,22 @@ std::optional<std::string> AtomicFile::Read(const fs::path& path, std::string* e
         if (error) *error = "cannot open " + path.string();
         return std::nullopt;
     }
-    std::ostringstream ss;
-    ss << in.rdbuf();
+    // Read in chunks up to one byte past the limit: the size on disk may change under us.
+    std::string content;
+    char buffer[64 * 1024];
+    while (in) {
+        in.read(buffer, sizeof buffer);
+        content.append(buffer, static_cast<size_t>(in.gcount()));
+        if (content.size() > maxBytes) {
+            if (error) *error = "larger than " + std::to_string(maxBytes) + " bytes: " + path.string();
+            return std::nullopt;
+        }
+    }
     if (in.bad()) {
         if (error) *error = "cannot read " + path.string();
         return std::nullopt;
     }
-    return std::move(ss).str();
+    return content;
 }
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/io/AtomicFile.h"
+#include "engine/io/JsonText.h"
 
 namespace engine {
 
@@ -20,7 +21,7 @@ void Preferences::EnsureLoaded() {
         Log::Error(error);
         return;
     }
-    const auto j = nlohmann::json::parse(*text, nullptr, false);
+    const auto j = JsonText::Parse(*text, error).value_or(nlohmann::json());
     if (!j.is_object()) {
         Log::Error("preferences file is not a JSON object, starting empty: " + _file.string());
         return;

@@ -2,16 +2,12 @@
 
 #include "engine/core/Log.h"
 #include "engine/io/AtomicFile.h"
+#include "engine/io/JsonText.h"
 
 namespace engine {
 
 std::optional<Json> JsonAsset::Parse(std::string_view text, std::string& error) {
-    try {
-        return Json::parse(text);
-    } catch (const Json::exception& e) {
-        error = e.what();
-        return std::nullopt;
-    }
+    return JsonText::Parse<Json>(text, error);
 }
 
 std::shared_ptr<JsonAsset> JsonAsset::LoadFromFile(const std::filesystem::path& file, Resources&) {

@@ -16,7 +16,8 @@ struct JsonAsset {
     static constexpr std::array<std::string_view, 1> Extensions{".json"};
     // Null, with one error line naming the file, when it is not valid JSON.
     static std::shared_ptr<JsonAsset> LoadFromFile(const std::filesystem::path& file, Resources& resources);
-    // Parses text; on failure returns nothing and says why in `error`.
+    // Parses text (nesting limited as JsonText says); on failure returns nothing and says why
+    // in `error`.
     static std::optional<Json> Parse(std::string_view text, std::string& error);
 
     Json Data;
