@@ -4,12 +4,14 @@
 
 #include <cstdlib>
 
+#include "engine/io/JsonText.h"
 #include "engine/scene/ComponentRegistry.h"
 
 namespace engine::field_detail {
 
 std::string Describe(const Json& j) {
-    std::string text = j.dump(-1, ' ', false, Json::error_handler_t::replace);
+    // Previewed, not dumped: a hostile value may be huge, and only its start is shown.
+    std::string text = JsonText::Preview(j, 40);
     if (text.size() > 40) text = text.substr(0, 37) + "...";
     return text;
 }
