@@ -19,11 +19,15 @@ public:
     static constexpr std::array<std::string_view, 2> Extensions{".ttf", ".otf"};
     static constexpr float kDefaultSize = 32;
 
-    // Null (and one error line naming the file) when the file is missing or not a font.
-    static std::shared_ptr<Font> LoadFromFile(const std::filesystem::path& file);
-    // The form the resources call (Resources::Load<Font>("Game/Fonts/Title")).
-    static std::shared_ptr<Font> LoadFromFile(const std::filesystem::path& file, Resources&) {
-        return LoadFromFile(file);
+    // Null (and one error line naming the file) when the file is missing or not a font. The
+    // settings file must stay, symlinks resolved, in the font's own folder.
+    static std::shared_ptr<Font> LoadFromFile(const std::filesystem::path& file) {
+        return Load(file, nullptr);
+    }
+    // The form the resources call (Resources::Load<Font>("Game/Fonts/Title")): the settings file
+    // must stay inside the asset root that holds the font.
+    static std::shared_ptr<Font> LoadFromFile(const std::filesystem::path& file, Resources& resources) {
+        return Load(file, &resources);
     }
     static std::shared_ptr<Font> Create(std::filesystem::path file, float defaultSize = kDefaultSize);
 
@@ -32,6 +36,7 @@ public:
 
 private:
     Font() = default;
+    static std::shared_ptr<Font> Load(const std::filesystem::path& file, const Resources* resources);
 
     std::filesystem::path _file;
     float _defaultSize = kDefaultSize;

@@ -7,11 +7,13 @@
 #include <cstdlib>
 #include <fstream>
 #include <optional>
-#include <system_error>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/io/AtomicFile.h"
+#include "engine/io/JsonText.h"
+#include "engine/resources/Resources.h"
 
 namespace engine {
 namespace {
@@ -19,7 +21,7 @@ namespace {
 // The start tag of an SVG sits near the top; a larger file is not read further for its size.
 constexpr size_t kSvgHeadBytes = 64 * 1024;
 // Settings files are a few lines; anything bigger is not one.
-constexpr std::uintmax_t kMaxSettingsBytes = 64 * 1024;
+constexpr size_t kMaxSettingsBytes = 64 * 1024;
 
 std::string LowerExtension(const std::filesystem::path& file) {
     std::string ext = file.extension().string();
@@ -157,18 +159,18 @@ bool ReadSvgSize(std::ifstream& in, int& width, int& height, std::string& error)
 }
 
 // Applies a settings file beside the image; a bad field is reported and keeps its default.
-void ReadSettings(const std::filesystem::path& image, Sprite::Settings& s) {
-    std::filesystem::path file = image;
-    file += ".json";
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec)) return;
-    const std::string where = "sprite settings " + file.string() + ": ";
-    if (std::filesystem::file_size(file, ec) > kMaxSettingsBytes) {
-        Log::Error(where + "file too large");
+void ReadSettings(const std::filesystem::path& image, const Resources* resources, Sprite::Settings& s) {
+    const auto file = Resources::FindBeside(image, ".json", resources);
+    if (!file) return;
+    const std::string where = "sprite settings " + file->string() + ": ";
+    std::string error;
+    const auto text = AtomicFile::Read(*file, &error, kMaxSettingsBytes);
+    const auto parsed = text ? JsonText::Parse(*text, error) : std::nullopt;
+    if (!parsed) {
+        Log::Error(where + error);
         return;
     }
-    std::ifstream in(file, std::ios::binary);
-    const nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+    const nlohmann::json& j = *parsed;
     if (!j.is_object()) {
         Log::Error(where + "not a JSON object");
         return;
@@ -223,7 +225,7 @@ bool Sprite::ReadImageSize(const std::filesystem::path& file, int& width, int& h
     return false;
 }
 
-std::shared_ptr<Sprite> Sprite::LoadFromFile(const std::filesystem::path& file) {
+std::shared_ptr<Sprite> Sprite::Load(const std::filesystem::path& file, const Resources* resources) {
     int w = 0, h = 0;
     std::string error;
     if (!ReadImageSize(file, w, h, error)) {
@@ -231,7 +233,7 @@ std::shared_ptr<Sprite> Sprite::LoadFromFile(const std::filesystem::path& file) 
         return nullptr;
     }
     Settings settings;
-    ReadSettings(file, settings);
+    ReadSettings(file, resources, settings);
     return Create(file, w, h, settings);
 }
 

@@ -36,12 +36,16 @@ public:
     // Largest side accepted from a file header; a larger claim is treated as a damaged file.
     static constexpr int kMaxImageSide = 16384;
 
-    // Reads the image header and the optional settings file. Null (and one error line naming the
-    // file) when the file is missing or not a PNG/SVG with a usable size.
-    static std::shared_ptr<Sprite> LoadFromFile(const std::filesystem::path& file);
-    // The form the resources call (Resources::Load<Sprite>("Game/Sprites/roof")).
-    static std::shared_ptr<Sprite> LoadFromFile(const std::filesystem::path& file, Resources&) {
-        return LoadFromFile(file);
+    // Reads the image header and the optional settings file (which must stay, symlinks resolved,
+    // in the image's own folder). Null (and one error line naming the file) when the file is
+    // missing or not a PNG/SVG with a usable size.
+    static std::shared_ptr<Sprite> LoadFromFile(const std::filesystem::path& file) {
+        return Load(file, nullptr);
+    }
+    // The form the resources call (Resources::Load<Sprite>("Game/Sprites/roof")): the settings file
+    // must stay inside the asset root that holds the image.
+    static std::shared_ptr<Sprite> LoadFromFile(const std::filesystem::path& file, Resources& resources) {
+        return Load(file, &resources);
     }
     // A sprite over an image whose size is already known (tests, generated content).
     static std::shared_ptr<Sprite> Create(std::filesystem::path file, int imageWidth, int imageHeight,
@@ -74,6 +78,7 @@ public:
 
 private:
     Sprite() = default;
+    static std::shared_ptr<Sprite> Load(const std::filesystem::path& file, const Resources* resources);
 
     std::filesystem::path _file;
     bool _vector = false;

@@ -36,16 +36,45 @@ fs::path CanonicalRoot(const fs::path& root) {
     return canonical;
 }
 
-// True when `file` (symlinks resolved) lies inside the canonical `root`.
-bool IsInside(const fs::path& file, const fs::path& root) {
-    std::error_code ec;
-    const fs::path canonical = fs::canonical(file, ec);
-    if (ec) return false;
-    const fs::path rel = canonical.lexically_relative(root);
-    return !rel.empty() && *rel.begin() != "..";
+// True when `path` is lexically below `folder`, no file access.
+bool IsBelow(const fs::path& path, const fs::path& folder) {
+    const fs::path rel = path.lexically_relative(folder);
+    return !rel.empty() && *rel.begin() != ".." && *rel.begin() != ".";
 }
 
 }  // namespace
+
+bool Resources::IsInside(const fs::path& file, const fs::path& canonicalRoot) {
+    std::error_code ec;
+    const fs::path canonical = fs::canonical(file, ec);
+    return !ec && !canonicalRoot.empty() && IsBelow(canonical, canonicalRoot);
+}
+
+std::optional<fs::path> Resources::FindBeside(const fs::path& asset, std::string_view suffix,
+                                              const Resources* resources) {
+    fs::path file = asset;
+    file += std::string(suffix);
+    std::error_code ec;
+    if (!fs::is_regular_file(file, ec)) return std::nullopt;
+    fs::path root;
+    if (resources) {
+        const fs::path absolute = fs::absolute(asset, ec).lexically_normal();
+        for (size_t i = resources->_canonicalRoots.size(); i-- > 0;) {
+            const fs::path& r = resources->_canonicalRoots[i];
+            if (!r.empty() && IsBelow(absolute, r)) {
+                root = r;
+                break;
+            }
+        }
+    }
+    if (root.empty()) root = fs::canonical(fs::absolute(asset, ec).parent_path(), ec);
+    if (!IsInside(file, root)) {
+        Log::Error(file.string() + ": leads outside " + (resources ? "the asset roots" : "its folder") +
+                   ": not read");
+        return std::nullopt;
+    }
+    return file;
+}
 
 Resources::Resources(Engine& engine, std::vector<fs::path> roots) : _engine(engine) {
     for (auto& r : roots)
@@ -163,6 +192,11 @@ void Resources::ClearCache() {
 
 void Resources::LogLoadFailure(const fs::path& file, const char* what) {
     Log::Error(file.string() + ": cannot load: " + what);
+}
+
+void Resources::LogTooDeep(std::string_view path) {
+    Log::Error("resource path " + Quoted(path) + ": loads nested more than " +
+               std::to_string(MaxNestedLoads) + " deep: nothing loaded");
 }
 
 }  // namespace engine

@@ -13,7 +13,9 @@
 //         static std::shared_ptr<Sprite> LoadFromFile(const std::filesystem::path& file, Resources& r);
 //     };
 // (the Resources parameter may be left out).
-// LoadFromFile logs its own errors and returns null for a file it cannot read.
+// LoadFromFile logs its own errors and returns null for a file it cannot read. A file it reads
+// beside its own (settings such as "Hero.svg.json") comes from FindBeside, so it is held to the
+// same root: every file opened from the asset roots passes IsInside.
 #include <exception>
 #include <filesystem>
 #include <map>
@@ -60,11 +62,29 @@ public:
 
     // True for a well-formed relative resource path (see above); no file access.
     static bool IsSafePath(std::string_view path);
+    // The confinement check: true when `file` exists and, symlinks resolved, lies inside
+    // `canonicalRoot` (a canonical folder).
+    static bool IsInside(const std::filesystem::path& file, const std::filesystem::path& canonicalRoot);
+
+    // Loads nested inside other loads (an asset that loads others as it is read) stop here.
+    static constexpr size_t MaxNestedLoads = 256;
 
     // The file a resource path names, with the first extension that exists in the last root that
     // has one. Nothing for a missing file; nothing and one error line for an unsafe path.
     std::optional<std::filesystem::path> FindFile(std::string_view path,
                                                   const std::vector<std::string_view>& extensions) const;
+
+    // The file beside an asset file, `asset` + `suffix` ("Hero.svg" + ".json"), when it is a
+    // regular file that, symlinks resolved, stays inside the root holding `asset` (without
+    // resources, or for a file below none of the roots: inside the asset's own folder). Nothing
+    // when there is none; nothing and one error line when it leads outside.
+    std::optional<std::filesystem::path> FindBeside(const std::filesystem::path& asset,
+                                                    std::string_view suffix) const {
+        return FindBeside(asset, suffix, this);
+    }
+    static std::optional<std::filesystem::path> FindBeside(const std::filesystem::path& asset,
+                                                           std::string_view suffix,
+                                                           const Resources* resources);
 
     // Loads (once) and caches; null for a missing or unreadable resource. The caller logs a miss.
     template <AssetType T>
@@ -105,6 +125,7 @@ private:
     std::optional<std::filesystem::path> FindChecked(std::string_view path,
                                                      const std::vector<std::string_view>& extensions) const;
     static void LogLoadFailure(const std::filesystem::path& file, const char* what);
+    static void LogTooDeep(std::string_view path);
     void Remember(const Key& key, std::shared_ptr<const void> asset);
 
     Engine& _engine;
@@ -123,6 +144,10 @@ std::shared_ptr<const T> Resources::Load(std::string_view path) {
         return std::static_pointer_cast<const T>(it->second);
     if (_loading.contains(key)) return nullptr;  // a cycle; the loader that closes it reports it
     if (!CheckPath(path)) return nullptr;        // not cached: every attempt is reported
+    if (_loading.size() >= MaxNestedLoads) {     // not cached either: it depends on the loads around it
+        LogTooDeep(path);
+        return nullptr;
+    }
     std::shared_ptr<const T> asset;
     if (const auto file = FindChecked(path, ExtensionsOf<T>())) {
         _loading.insert(key);

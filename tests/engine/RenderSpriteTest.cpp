@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <random>
 
 #include "engine/core/Log.h"
@@ -127,6 +128,51 @@ TEST_F(RenderSpriteTest, SettingsBesideTheImage) {
     log.Clear();
     EXPECT_NE(Sprite::LoadFromFile(png), nullptr);
     EXPECT_TRUE(log.Contains("sheet.png.json"));
+}
+
+// Settings files beside a sprite or a font come from outside: each hostile one gives one line
+// naming it, and the picture or font still loads with its defaults.
+TEST_F(RenderSpriteTest, HostileSettingsFilesAreRefusedWithOneLine) {
+    const fs::path outside = dir / "outside";
+    fs::create_directories(outside);
+    std::ofstream(outside / "secret.json") << R"({"pixelsPerUnit": 7, "size": 7})";
+    struct Case {
+        const char* Name;
+        std::function<void(const fs::path&)> Make;  // makes the settings file at this path
+        const char* Expect;
+    };
+    const Case cases[] = {
+        {"link out of the folder", [&](const fs::path& p) { fs::create_symlink(outside / "secret.json", p); },
+         "leads outside its folder"},
+        {"too large", [](const fs::path& p) { std::ofstream(p) << std::string(70000, ' ') << "{}"; },
+         "larger than"},
+        {"nested too deep",
+         [](const fs::path& p) { std::ofstream(p) << std::string(20000, '[') << std::string(20000, ']'); },
+         "nested deeper than"},
+        {"not an object", [](const fs::path& p) { std::ofstream(p) << "[1, 2]"; }, "not a JSON object"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        fs::remove_all(dir / "art");
+        fs::create_directories(dir / "art");
+        const fs::path png = dir / "art/pic.png";
+        const fs::path ttf = dir / "art/face.ttf";
+        std::ofstream(png, std::ios::binary) << PngHeader(200, 100);
+        std::ofstream(ttf, std::ios::binary) << std::string("\0\1\0\0", 4) << "tables";
+        c.Make(dir / "art/pic.png.json");
+        c.Make(dir / "art/face.ttf.json");
+        LogCapture log;
+        const auto sprite = Sprite::LoadFromFile(png);
+        const auto font = Font::LoadFromFile(ttf);
+        ASSERT_TRUE(sprite && font);
+        EXPECT_EQ(sprite->GetPixelsPerUnit(), 100);
+        EXPECT_EQ(font->GetDefaultSize(), Font::kDefaultSize);
+        ASSERT_EQ(log.Errors().size(), 2u);
+        EXPECT_NE(log.Errors()[0].find("pic.png.json"), std::string::npos) << log.Errors()[0];
+        EXPECT_NE(log.Errors()[1].find("face.ttf.json"), std::string::npos) << log.Errors()[1];
+        for (const std::string& line : log.Errors())
+            EXPECT_NE(line.find(c.Expect), std::string::npos) << line;
+    }
 }
 
 TEST_F(RenderSpriteTest, FontsAreCheckedByTheirSignature) {

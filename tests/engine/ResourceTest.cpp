@@ -3,12 +3,18 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
+#include "engine/audio/AudioClip.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/render/Font.h"
+#include "engine/render/Sprite.h"
 #include "engine/resources/JsonAsset.h"
 #include "engine/resources/Resources.h"
 #include "engine/resources/TextAsset.h"
+#include "engine/templates/Template.h"
+#include "engine/tilemap/TileAsset.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -116,6 +122,103 @@ TEST_F(ResourceTest, ListsResourcePathsAcrossRootsWithoutEscaping) {
     LogCapture log;
     EXPECT_TRUE(R().List<TextAsset>("../outside").empty());
     EXPECT_EQ(log.Errors().size(), 1u);
+}
+
+// Every file opened from a root stays in it, symlinks resolved: each asset type's own file, and
+// the settings files read beside sprites and fonts.
+TEST_F(ResourceTest, NoAssetTypeReadsThroughALinkOutOfItsRoot) {
+    const std::string svg = "<svg xmlns='http://www.w3.org/2000/svg' width='40' height='20'></svg>";
+    const std::string ttf = std::string("\0\1\0\0", 4) + "tables";
+    fs::create_directories(base / "builtin/Leaks");
+    struct Case {
+        std::string Name;  // below builtin/Leaks and outside/
+        std::string Content;
+        std::function<bool()> Loads;
+    };
+    const Case cases[] = {
+        {"Hero.svg", svg, [&] { return R().Load<Sprite>("Leaks/Hero") != nullptr; }},
+        {"Title.ttf", ttf, [&] { return R().Load<Font>("Leaks/Title") != nullptr; }},
+        {"Room.json", R"({"name": "Room"})", [&] { return R().Load<Template>("Leaks/Room") != nullptr; }},
+        {"Table.json", R"({"id": 2})", [&] { return R().Load<JsonAsset>("Leaks/Table") != nullptr; }},
+        {"Hop.sfx.json", R"({"duration": 0.1})", [&] { return R().Load<AudioClip>("Leaks/Hop") != nullptr; }},
+        {"Grass.tile.json", R"({"color": "#00ff00"})",
+         [&] { return R().Load<TileAsset>("Leaks/Grass") != nullptr; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Write("outside/" + c.Name, c.Content);
+        fs::create_symlink(base / "outside" / c.Name, base / "builtin/Leaks" / c.Name);
+        LogCapture log;
+        EXPECT_FALSE(c.Loads());
+        ASSERT_EQ(log.Errors().size(), 1u);
+        EXPECT_NE(log.Errors()[0].find("outside the asset roots"), std::string::npos) << log.Errors()[0];
+    }
+
+    // Settings beside a sprite and a font: a link out of the root is not read (one line, the asset
+    // loads with its defaults); a link that stays inside is.
+    fs::create_directories(base / "builtin/Art/Shared");
+    fs::create_directories(base / "overlay/Art");
+    Write("outside/settings.json", R"({"pixelsPerUnit": 7, "size": 7})");
+    Write("builtin/Art/Shared/settings.json", R"({"pixelsPerUnit": 5, "size": 5})");
+    for (const char* art : {"builtin/Art/Out.svg", "builtin/Art/In.svg", "overlay/Art/Over.svg"})
+        Write(art, svg);
+    for (const char* art : {"builtin/Art/Out.ttf", "builtin/Art/In.ttf", "overlay/Art/Over.ttf"})
+        Write(art, ttf);
+    for (const char* ext : {".svg.json", ".ttf.json"}) {
+        fs::create_symlink(base / "outside/settings.json", base / ("builtin/Art/Out" + std::string(ext)));
+        fs::create_symlink("Shared/settings.json", base / ("builtin/Art/In" + std::string(ext)));
+        // From an overlay into the built-in root is out of the overlay's root all the same.
+        fs::create_symlink(base / "builtin/Art/Shared/settings.json",
+                           base / ("overlay/Art/Over" + std::string(ext)));
+    }
+    struct Setting {
+        const char* Path;
+        float Ppu, Size;  // what the sprite and the font come out with
+        bool Refused;
+    };
+    for (const Setting& c :
+         {Setting{"Art/Out", 100, Font::kDefaultSize, true}, Setting{"Art/In", 5, 5, false},
+          Setting{"Art/Over", 100, Font::kDefaultSize, true}}) {
+        SCOPED_TRACE(c.Path);
+        LogCapture log;
+        const auto sprite = R().Load<Sprite>(c.Path);
+        const auto font = R().Load<Font>(c.Path);
+        ASSERT_TRUE(sprite && font);
+        EXPECT_EQ(sprite->GetPixelsPerUnit(), c.Ppu);
+        EXPECT_EQ(font->GetDefaultSize(), c.Size);
+        ASSERT_EQ(log.Errors().size(), c.Refused ? 2u : 0u);
+        for (const std::string& line : log.Errors())
+            EXPECT_NE(line.find(".json: leads outside the asset roots: not read"), std::string::npos) << line;
+    }
+}
+
+// An asset that loads another as it is read: chains of them stop at a depth, with one line.
+struct Chained {
+    static constexpr std::array<std::string_view, 1> Extensions{".chain"};
+    static std::shared_ptr<Chained> LoadFromFile(const fs::path& file, Resources& resources) {
+        auto asset = std::make_shared<Chained>();
+        std::ifstream(file) >> asset->Next;
+        if (!asset->Next.empty()) asset->Loaded = resources.Load<Chained>(asset->Next);
+        return asset;
+    }
+    std::string Next;
+    std::shared_ptr<const Chained> Loaded;
+};
+
+TEST_F(ResourceTest, NestedLoadsStopAtTheirCap) {
+    fs::create_directories(base / "builtin/Chain");
+    const size_t length = Resources::MaxNestedLoads + 50;
+    for (size_t i = 0; i < length; ++i)
+        Write("builtin/Chain/" + std::to_string(i) + ".chain",
+              i + 1 < length ? "Chain/" + std::to_string(i + 1) : "");
+    LogCapture log;
+    auto link = R().Load<Chained>("Chain/0");
+    size_t loaded = 0;
+    for (; link; link = link->Loaded)
+        ++loaded;
+    EXPECT_EQ(loaded, Resources::MaxNestedLoads);
+    ASSERT_EQ(log.Errors().size(), 1u);
+    EXPECT_NE(log.Errors()[0].find("loads nested more than 256 deep"), std::string::npos) << log.Errors()[0];
 }
 
 }  // namespace
