@@ -7,10 +7,10 @@
 // Awaiting another Task runs that routine inside this one, up to its end; an exception escaping
 // the inner routine rethrows at the co_await, and one escaping the outer routine ends the task
 // with an error in the log.
-#include <coroutine>
 #include <exception>
 #include <utility>
 
+#include "engine/core/Compat.h"  // <coroutine>
 #include "engine/tasks/TaskRecord.h"
 
 namespace engine {
@@ -22,7 +22,7 @@ public:
 
     struct FinalAwaiter {
         bool await_ready() const noexcept { return false; }
-        std::coroutine_handle<> await_suspend(Handle h) const noexcept;
+        void await_suspend(Handle h) const noexcept;
         void await_resume() const noexcept {}
     };
 
@@ -42,7 +42,7 @@ public:
     struct Awaiter {
         Handle Child;
         bool await_ready() const noexcept { return !Child || Child.done(); }
-        std::coroutine_handle<> await_suspend(Handle parent) const noexcept;
+        void await_suspend(Handle parent) const noexcept;
         void await_resume() const;
     };
 
@@ -74,21 +74,30 @@ private:
     Handle _handle;
 };
 
-inline std::coroutine_handle<> Task::FinalAwaiter::await_suspend(Handle h) const noexcept {
+// Hand-overs between nested routines return to the scheduler, which resumes the new leaf
+// (TaskRecord::HandedOver), rather than transferring control directly: WebAssembly without its
+// tail-call extension cannot compile that transfer, and the stack stays flat either way.
+inline void Task::FinalAwaiter::await_suspend(Handle h) const noexcept {
     promise_type& p = h.promise();
-    if (p.Continuation) {
-        if (p.Record) p.Record->Leaf = p.Continuation;
-        return p.Continuation;
+    if (!p.Continuation) return;  // a root: the scheduler sees it done and frees it
+    if (!p.Record) {
+        p.Continuation.resume();  // only started tasks run, so this is not reached
+        return;
     }
-    return std::noop_coroutine();  // a root: the scheduler sees it done and frees it
+    p.Record->Leaf = p.Continuation;
+    p.Record->HandedOver = true;
 }
 
-inline std::coroutine_handle<> Task::Awaiter::await_suspend(Handle parent) const noexcept {
+inline void Task::Awaiter::await_suspend(Handle parent) const noexcept {
     promise_type& child = Child.promise();
     child.Record = parent.promise().Record;
     child.Continuation = parent;
-    if (child.Record) child.Record->Leaf = Child;
-    return Child;
+    if (!child.Record) {
+        Handle(Child).resume();  // only started tasks run, so this is not reached
+        return;
+    }
+    child.Record->Leaf = Child;
+    child.Record->HandedOver = true;
 }
 
 inline void Task::Awaiter::await_resume() const {

@@ -1,9 +1,9 @@
 #pragma once
 // The scheduler's record of one started frame task: its coroutine chain and what it waits for.
 // Waits write it from inside the coroutine; only engine/tasks code touches it.
-#include <coroutine>
 #include <cstdint>
 
+#include "engine/core/Compat.h"  // <coroutine>
 #include "engine/core/Object.h"
 
 namespace engine {
@@ -26,6 +26,7 @@ struct TaskRecord {
     const void* PredicateContext = nullptr;
 
     bool Running = false;        // inside resume() or its predicate: never destroy the frame now
+    bool HandedOver = false;     // the routine that ran started or ended a nested one: resume Leaf
     bool StopRequested = false;  // stopped while running; ended as soon as it suspends
 };
 

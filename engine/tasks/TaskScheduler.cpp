@@ -93,7 +93,12 @@ void TaskScheduler::BeginWait(TaskRecord& r, TaskRecord::WaitKind kind, double s
 void TaskScheduler::RunStep(TaskRecord& r) {
     r.Wait = TaskRecord::WaitKind::None;
     r.Running = true;
-    r.Leaf.resume();  // exceptions never leave: promise_type::unhandled_exception keeps them
+    // Exceptions never leave: promise_type::unhandled_exception keeps them. A nested routine
+    // that starts or ends hands over here, and the new leaf goes on in the same step.
+    do {
+        r.HandedOver = false;
+        r.Leaf.resume();
+    } while (r.HandedOver && !r.StopRequested);
     r.Running = false;
     if (r.StopRequested || r.Root.done()) {
         if (r.Root.done() && PromiseOf(r.Root).Error && !r.StopRequested) {

@@ -6,9 +6,9 @@
 //   co_await WaitRealSeconds(s);      s seconds of real time, paused or not
 //   co_await WaitUntil([&]{...});     the first frame in which the condition is true
 // The waits can only be awaited inside a Task.
-#include <coroutine>
 #include <utility>
 
+#include "engine/core/Compat.h"  // <coroutine>
 #include "engine/tasks/Task.h"
 
 namespace engine {
