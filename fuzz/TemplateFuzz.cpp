@@ -2,12 +2,14 @@
 // scratch asset root and goes the whole way a level's template goes: loaded through the resources
 // (nested templates, assets and references included), instantiated into a scene, run for a few
 // frames with the world and interface draw lists built, written back out as a template and as the
-// scene state, loaded again from that dump, and destroyed.
+// scene state, loaded again from that dump, and destroyed. A template that loads past the caps of
+// Template.h (depth, objects) is a finding too.
 //
 // Every engine component is there (the registry starts with them), plus a few of the harness's own that
 // between them declare every kind of field. A logged error is the expected outcome for a bad file; a crash, a
 // sanitizer report, a leak, a hang or an exception escaping the engine is a finding.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -124,6 +126,13 @@ private:
     DrawList _list;
 };
 
+int DepthOf(const SceneObject& o) {
+    int deepest = 0;
+    for (const auto& c : o.GetChildren())
+        deepest = std::max(deepest, DepthOf(*c));
+    return deepest + 1;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -153,6 +162,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Resources& resources = engine.GetResources();
     const auto loaded = resources.Load<Template>("Fuzz/Input");
     if (!loaded) return 0;
+    // What loads stays within the template caps (the walks below rely on the depth one).
+    if (loaded->GetExtent().Objects > Template::MaxObjects || DepthOf(loaded->GetRoot()) > Template::MaxDepth)
+        std::abort();
 
     Scene& scene = engine.GetScene();
     SceneObject& copy = Instantiate(scene, *loaded);

@@ -39,7 +39,7 @@ SceneObject& Attach(Scene& scene, std::unique_ptr<SceneObject> copy, const Place
 }  // namespace
 
 SceneObject& Instantiate(Scene& scene, const SceneObject& original, const Placement& at) {
-    TreeCopier copier(scene.GetEngine().GetRegistry());
+    TreeCopier copier(scene.GetEngine().GetRegistry(), Template::MaxObjects);
     auto copy = copier.Copy(original);
     Place(*copy, original, at);
     return Attach(scene, std::move(copy), at);
@@ -50,7 +50,7 @@ SceneObject& Instantiate(Scene& scene, const Template& original, const Placement
 }
 
 Component* InstantiateComponent(Scene& scene, const Component& original, const Placement& at) {
-    TreeCopier copier(scene.GetEngine().GetRegistry());
+    TreeCopier copier(scene.GetEngine().GetRegistry(), Template::MaxObjects);
     const SceneObject& owner = original.GetSceneObject();
     auto copy = copier.Copy(owner);
     Place(*copy, owner, at);

@@ -1,7 +1,9 @@
 #pragma once
 // Instantiation: a copy of a template or of any live object (with its subtree) joins the scene.
 // Internal references are remapped to the copy, outside ones kept, assets shared (TreeCopier).
-// The creation hooks run once the whole copy is attached.
+// The creation hooks run once the whole copy is attached. One instantiation makes at most
+// Template::MaxObjects scene objects and components: past that the rest of the tree is left out,
+// with one error line (a loaded template is never that big).
 //
 // Placement of the copy's root:
 //   no parent            the original's world position, rotation and scale

@@ -17,12 +17,21 @@
 // Malformed JSON or a root that cannot be built loads nothing; any other fault skips what is bad:
 // a bad field keeps its default, an unknown component type or a missing nested template (or a
 // nesting cycle) leaves that component or node out.
+//
+// The caps of Template.h: a node deeper than MaxDepth (or a nested copy that would reach past it)
+// is left out. At MaxObjects objects or MaxCopiedBytes of copied template text the load stops,
+// leaving out that node and the rest of the file. A nested template loads inside the load that
+// names it: along such a chain at most 2 * MaxDepth nodes may be open at once (a longer chain
+// could never fit the depth cap), past that the node is left out. Only the first cap reached in
+// a load gives a line. The last three mark the template cut: a template naming a cut one leaves
+// that node out and is cut in turn, without another line, so a template bomb gives one line.
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/templates/Template.h"
 
 namespace engine {
 class Resources;
@@ -32,6 +41,9 @@ public:
     TemplateLoader(Resources& resources, const ComponentRegistry& registry, std::string source);
 
     std::unique_ptr<SceneObject> Build(const Json& json, const std::string& rootName);
+    // After Build: the tree's depth, objects and whether a cap cut it (Bytes counts only the
+    // nested copies; the caller adds its own text).
+    const Template::Extent& GetExtent() const { return _extent; }
 
     SceneObject* FindObject(std::string_view path) const override;
     const ComponentRegistry* GetRegistry() const override { return &_registry; }
@@ -47,7 +59,15 @@ private:
     };
 
     std::unique_ptr<SceneObject> BuildNode(const Json& node, const std::string& parentPath,
-                                           const std::string& defaultName);
+                                           const std::string& defaultName, int depth);
+    std::unique_ptr<SceneObject> CopyNested(const Json& t, const std::string& here, int depth);
+    // False (and the load's one cap line, then stopping the load) when `count` more objects
+    // would pass MaxObjects.
+    bool TakeObjects(size_t count, const std::string& path, const std::string& field);
+    // Depth leaves out one node; Spread also marks the result cut; Stop also ends the load.
+    enum class CapKind { Depth, Spread, Stop };
+    // Leaves out the node at `path` for a cap; only the first cap of a load is reported.
+    void Cut(const std::string& path, const std::string& field, const std::string& problem, CapKind kind);
     void ApplyPlacement(const Json& node, SceneObject& object, const std::string& path);
     void AddComponents(const Json& list, SceneObject& object, const std::string& path);
     void AddOverrides(const Json& set, SceneObject& object, const std::string& path);
@@ -59,6 +79,9 @@ private:
     std::string _source;
     SceneObject* _root = nullptr;
     std::vector<Pending> _pending;
+    Template::Extent _extent;
+    bool _stopped = false;  // an objects or bytes cap was reached: nothing more is built
+    bool _capReported = false;
 };
 
 }  // namespace engine

@@ -9,6 +9,9 @@ namespace engine {
 std::unique_ptr<SceneObject> TreeCopier::Copy(const SceneObject& original) {
     _copies.clear();
     _components.clear();
+    _made = 0;
+    _cut = false;
+    _original = &original;
     auto copy = CopyStructure(original);
     // Fields last: a reference may point at any object of the tree, including later siblings.
     for (const Pair& p : _components)
@@ -16,7 +19,22 @@ std::unique_ptr<SceneObject> TreeCopier::Copy(const SceneObject& original) {
     return copy;
 }
 
+bool TreeCopier::Take(size_t count, const SceneObject& at) {
+    if (_made + count <= _maxObjects) {
+        _made += count;
+        return true;
+    }
+    if (!_cut)
+        Log::Error("copy of " + _original->GetPath() + ": more than " + std::to_string(_maxObjects) +
+                   " objects (scene objects and components): " + at.GetPath() +
+                   " and the rest of the tree left out");
+    _cut = true;
+    return false;
+}
+
 std::unique_ptr<SceneObject> TreeCopier::CopyStructure(const SceneObject& original) {
+    // The root always comes out, so an instance always has one.
+    if (!Take(2, original) && &original != _original) return nullptr;
     auto copy = SceneObject::Create(original.GetName());
     copy->SetTag(original.GetTag());
     copy->SetLayer(original.GetLayer());
@@ -38,14 +56,17 @@ std::unique_ptr<SceneObject> TreeCopier::CopyStructure(const SceneObject& origin
                        " on " + original.GetPath());
             continue;
         }
+        if (!Take(1, original)) break;
         std::unique_ptr<Component> made = type->Create();
         made->SetEnabled(c.IsEnabled());
         Component& added = copy->AddComponent(std::move(made));
         _copies.emplace(&c, &added);
         _components.push_back(Pair{type, &c, &added});
     }
-    for (const auto& child : original.GetChildren())
-        copy->AddChild(CopyStructure(*child));
+    for (const auto& child : original.GetChildren()) {
+        if (_cut) break;
+        if (auto c = CopyStructure(*child)) copy->AddChild(std::move(c));
+    }
     return copy;
 }
 

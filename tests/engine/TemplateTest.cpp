@@ -280,10 +280,21 @@ TEST_P(BadTemplateTest, ReportsOnceAndNeverCrashes) {
     }
 }
 
+// Children nested 20,000 levels deep: refused before parsing, not walked.
+const std::string kDeepChildren = [] {
+    std::string s = "{\"children\":[";
+    for (int i = 0; i < 20000; ++i)
+        s += "{\"children\":[";
+    for (int i = 0; i < 20000; ++i)
+        s += "]}";
+    return s + "]}";
+}();
+
 INSTANTIATE_TEST_SUITE_P(
     Faults, BadTemplateTest,
     ::testing::Values(
         BadCase{"Malformed", R"({"name": "X", "children": [)", false, {"malformed JSON"}},
+        BadCase{"DeepChildren", kDeepChildren.c_str(), false, {"nested deeper than 256 levels"}},
         BadCase{"NotAnObject", R"([1, 2])", false, {"NotAnObject", "object"}},
         BadCase{"UnknownType",
                 R"({"name": "R", "children": [{"name": "A", "components": [{"type": "Nope"}]}]})",
