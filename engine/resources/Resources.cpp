@@ -58,18 +58,15 @@ std::optional<fs::path> Resources::FindBeside(const fs::path& asset, std::string
     if (!fs::is_regular_file(file, ec)) return std::nullopt;
     fs::path root;
     if (resources) {
+        // Roots may lie inside one another: the innermost holding the asset is the strictest.
         const fs::path absolute = fs::absolute(asset, ec).lexically_normal();
-        for (size_t i = resources->_canonicalRoots.size(); i-- > 0;) {
-            const fs::path& r = resources->_canonicalRoots[i];
-            if (!r.empty() && IsBelow(absolute, r)) {
-                root = r;
-                break;
-            }
-        }
+        for (const fs::path& r : resources->_canonicalRoots)
+            if (!r.empty() && IsBelow(absolute, r) && r.native().size() > root.native().size()) root = r;
     }
-    if (root.empty()) root = fs::canonical(fs::absolute(asset, ec).parent_path(), ec);
+    const bool inRoot = !root.empty();
+    if (!inRoot) root = fs::canonical(fs::absolute(asset, ec).parent_path(), ec);
     if (!IsInside(file, root)) {
-        Log::Error(file.string() + ": leads outside " + (resources ? "the asset roots" : "its folder") +
+        Log::Error(file.string() + ": leads outside " + (inRoot ? "the asset roots" : "its folder") +
                    ": not read");
         return std::nullopt;
     }
