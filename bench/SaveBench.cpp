@@ -2,15 +2,18 @@
 // flushes included), and a cold start over a full save folder (a new Profile, then Progress.Init,
 // which reads the record and writes it back three times). Each runs on the system temp folder
 // (a real disk: the flushes dominate) and, where there is one, on /dev/shm (memory: what the game
-// itself costs).
+// itself costs). Last, a cold read of a very large children collection (100,000 entries), which
+// must cost time in proportion to its size.
 #include <benchmark/benchmark.h>
 
 #include <stdlib.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "engine/io/AtomicFile.h"
 #include "game/progress/Profile.h"
@@ -86,6 +89,42 @@ void ColdProfileAndProgressInit(benchmark::State& state, const char* parent) {
         benchmark::DoNotOptimize(profile.GetProgress().CurrentLevel());
     }
 }
+
+// A fresh Profile reading a Kids file of state.range(0) children, as at start-up (in memory
+// where there is /dev/shm: the parse is what is measured, not the disk).
+void ColdReadOfALargeKidsFile(benchmark::State& state) {
+    const char* parent = fs::is_directory("/dev/shm") ? "/dev/shm" : "/tmp";
+    SaveFolder folder(parent);
+    if (folder.Path.empty()) {
+        state.SkipWithError("no scratch folder");
+        return;
+    }
+    const auto count = static_cast<size_t>(state.range(0));
+    {
+        roomhop::KidList kids;
+        kids.reserve(count);
+        for (size_t i = 0; i < count; ++i) {
+            auto kid = std::make_shared<roomhop::ChildDto>();
+            kid->Id = "Kid " + std::to_string(i);
+            kids.push_back(std::move(kid));
+        }
+        roomhop::Profile profile(folder.Path, nullptr);
+        profile.SaveKids(std::make_shared<roomhop::KidList>(std::move(kids)));
+    }
+    for (auto _ : state) {
+        roomhop::Profile profile(folder.Path, nullptr);
+        const auto kids = profile.GetKids();
+        if (kids->size() != count) {
+            state.SkipWithError("the collection did not read back whole");
+            return;
+        }
+        // One lookup that walks the whole list, as a check against the catalogue does.
+        benchmark::DoNotOptimize(profile.HasKid("Kid " + std::to_string(count - 1)));
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * state.range(0));
+}
+
+BENCHMARK(ColdReadOfALargeKidsFile)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_CAPTURE(SavingSetOfTheProgressRecord, disk, "/tmp")
     ->Unit(benchmark::kMicrosecond)

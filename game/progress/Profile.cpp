@@ -50,15 +50,22 @@ void Profile::SaveKid(const std::string& n) {
 
 std::shared_ptr<ChildDto> Profile::FindKid(std::string_view id) {
     const auto list = GetKids();
-    for (auto it = list->begin(); it != list->end();) {
-        if (!*it) {
-            it = list->erase(it);  // a null left by a damaged file; not saved by itself
-            continue;
+    // Nulls left by a damaged file are dropped up to the match (not saved by itself). The kept
+    // entries slide down in one pass: erasing each null on its own is quadratic in a long list.
+    auto kept = list->begin();
+    auto it = list->begin();
+    std::shared_ptr<ChildDto> found;
+    for (; it != list->end(); ++it) {
+        if (!*it) continue;
+        if ((*it)->Id && *(*it)->Id == id) {
+            found = *it;
+            break;
         }
-        if ((*it)->Id && *(*it)->Id == id) return *it;
-        ++it;
+        if (kept != it) *kept = std::move(*it);
+        ++kept;
     }
-    return nullptr;
+    list->erase(kept, it);
+    return found;
 }
 
 std::shared_ptr<ChildDto> Profile::GetKid(std::string_view kidId) {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <string_view>
+#include <unordered_map>
 
 #include "game/progress/Profile.h"
 #include "game/progress/ProfileVariableType.h"
@@ -44,12 +46,19 @@ void Progress::Init() {
         auto stage = std::make_shared<Stage>();
         stage->Number = saved.Number;
         stage->IsRandom = saved.IsRandom;
+        // The catalogue's first level for each id, as GetLevelById finds it, looked up once: a
+        // long saved stage over a long catalogue must not cost their product.
+        std::unordered_map<std::string_view, std::shared_ptr<Level>> byId;
+        if (_levelsStaticStatic)
+            for (const auto& catalogueStage : _levelsStaticStatic->Stages())
+                for (const auto& level : catalogueStage->Levels)
+                    if (level) byId.try_emplace(level->Id, level);
         for (size_t idx = 0; idx < saved.Levels.size(); ++idx) {
             const LevelDto& savedLevel = saved.Levels[idx];
             // The id only selects a catalogue level; everything played comes from the catalogue.
-            const std::shared_ptr<Level> p = savedLevel.Id && _levelsStaticStatic
-                                                 ? _levelsStaticStatic->GetLevelById(*savedLevel.Id)
-                                                 : nullptr;
+            std::shared_ptr<Level> p;
+            if (savedLevel.Id)
+                if (const auto found = byId.find(*savedLevel.Id); found != byId.end()) p = found->second;
             if (!p) {
                 stage = GenerateStage(dto->LastStages);
                 toPlay = FirstLevelOf(stage);

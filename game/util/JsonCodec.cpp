@@ -1,6 +1,9 @@
 #include "game/util/JsonCodec.h"
 
 #include <charconv>
+#include <utility>
+
+#include "engine/io/JsonText.h"
 
 namespace roomhop {
 
@@ -31,20 +34,22 @@ void JsonCodec::WrongType(const Path& path, std::string_view expected, const Par
 }
 
 JsonCodec::Parsed JsonCodec::Parse(std::string_view text) {
-    // The parser itself does not recurse, but a tree deeper than any save could be is refused
-    // before it is built, so nothing downstream has to think about it.
-    const Parsed::parser_callback_t depthGuard = [](int depth, Parsed::parse_event_t event, Parsed&) {
-        if ((event == Parsed::parse_event_t::object_start || event == Parsed::parse_event_t::array_start) &&
-            depth >= MaxDepth) {
-            throw JsonError("malformed JSON: nested deeper than " + std::to_string(MaxDepth) + " levels");
+    // A tree deeper than any save could be is refused by a bracket scan before it is built, so
+    // nothing downstream has to think about it. (The parser's own callback could do it, but its
+    // callback mode rescans the parent array at every element: quadratic in a long list.)
+    std::string error;
+    auto parsed = engine::JsonText::Parse<Parsed>(text, error, MaxDepth);
+    if (!parsed) {
+        if (error.size() > MaxMessageChars) {
+            size_t cut = MaxMessageChars;
+            while (cut > 0 && (static_cast<unsigned char>(error[cut]) & 0xC0) == 0x80)
+                --cut;  // never inside a UTF-8 sequence
+            error.resize(cut);
+            error += "...";
         }
-        return true;
-    };
-    try {
-        return Parsed::parse(text.begin(), text.end(), depthGuard, true, false);
-    } catch (const nlohmann::json::exception& e) {
-        throw JsonError(std::string("malformed JSON: ") + e.what());
+        throw JsonError("malformed JSON: " + error);
     }
+    return std::move(*parsed);
 }
 
 std::string JsonCodec::Dump(const Written& json, bool indented) {

@@ -177,16 +177,43 @@ TEST(JsonTest, HostileTextRaisesJsonError) {
         {std::string(300, '[') + std::string(300, ']'), "nested deeper"},
         {"{\"Id\":" + std::string(5000, '['), "nested deeper"},
         {"{\"Mood\":3.4028236e38}", "$.Mood: number out of range"},
+        // The parser quotes the token it stopped in; the message must not carry a whole file.
+        {"{\"Id\":\"" + std::string(1000000, 'a') + "\x01\"}", "malformed"},
+        {"{\"Mood\":" + std::string(1000000, '1') + "x}", "malformed"},
     };
     for (const auto& c : cases) {
         try {
             (void)Utils::FromJson<Kid>(c.text);
             ADD_FAILURE() << "no error for: " << c.text.substr(0, 40);
         } catch (const JsonError& e) {
-            EXPECT_NE(std::string(e.what()).find(c.messagePart), std::string::npos)
-                << c.text.substr(0, 40) << " -> " << e.what();
+            const std::string message = e.what();
+            EXPECT_NE(message.find(c.messagePart), std::string::npos)
+                << c.text.substr(0, 40) << " -> " << message.substr(0, 300);
+            EXPECT_LE(message.size(), JsonCodec::MaxMessageChars + 40) << message.substr(0, 80);
         }
     }
+    // A message cut short never ends inside a character: two-byte characters at both parities.
+    std::string accents;
+    for (int i = 0; i < 1000; ++i)
+        accents += "\xc3\xa9";
+    for (const std::string lead : {"", "a"}) {
+        try {
+            (void)Utils::FromJson<Kid>("{\"Id\":\"" + lead + accents + "\x01\"}");
+            ADD_FAILURE() << "a control character in a string was accepted";
+        } catch (const JsonError& e) {
+            EXPECT_NO_THROW((void)nlohmann::json(std::string(e.what())).dump()) << "lead '" << lead << "'";
+        }
+    }
+}
+
+TEST(JsonTest, NestingIsAcceptedUpToTheLimitAndRefusedBeyondIt) {
+    const auto nested = [](int depth) {
+        return std::string(static_cast<size_t>(depth), '[') + std::string(static_cast<size_t>(depth), ']');
+    };
+    EXPECT_NO_THROW(JsonCodec::Parse(nested(JsonCodec::MaxDepth)));
+    EXPECT_THROW(JsonCodec::Parse(nested(JsonCodec::MaxDepth + 1)), JsonError);
+    // Brackets inside strings are text, not nesting.
+    EXPECT_NO_THROW(JsonCodec::Parse("[\"" + std::string(1000, '[') + "\"]"));
 }
 
 TEST(JsonTest, IntegersAreRangeCheckedNeverWrapped) {
