@@ -10,6 +10,9 @@
 //
 // Every write replaces the file atomically (AtomicFile), so a crash or a kill mid-save leaves
 // the old or the new content. A failed write is logged and the value still counts as saved.
+// A file holds at most JsonCodec::MaxFileBytes; a larger one counts as unreadable. An unreadable
+// file that a default is about to replace is first moved aside as a numbered copy (<name>.bad1,
+// see KeptCopies), so one bad value never costs the player the rest of the file.
 // Main thread only; all file access is synchronous.
 #include <exception>
 #include <filesystem>
@@ -29,6 +32,7 @@
 #include "game/progress/ValueChange.h"
 #include "game/progress/Variable.h"
 #include "game/progress/VariableValue.h"
+#include "game/util/JsonCodec.h"
 #include "game/util/Utils.h"
 
 namespace roomhop {
@@ -58,6 +62,12 @@ public:
 
     // There is no editor build, so files always carry the device names (no extension).
     static std::string Prefix() { return ""; }
+
+    // How many copies of unreadable files are kept per variable: <name>.bad1 is the newest,
+    // <name>.bad<KeptCopies> the oldest; one more pushes the oldest out.
+    static constexpr int KeptCopies = 3;
+    // Where the n-th newest copy of the variable's unreadable file is kept (1 <= n <= KeptCopies).
+    std::filesystem::path GetKeptCopyPath(T type, int n) const { return KeptCopy(FilePath(Index(type)), n); }
 
     // SetSave(false) turns disk writes off; values set meanwhile stay unsaved until a Save() or
     // saving Set after SetSave(true).
@@ -124,7 +134,7 @@ public:
         if (_values[i]) return Unbox<V>(_values[i]->Value, type);
         try {
             std::string error;
-            const auto text = engine::AtomicFile::Read(FilePath(i), &error);
+            const auto text = engine::AtomicFile::Read(FilePath(i), &error, JsonCodec::MaxFileBytes);
             if (!text) throw std::runtime_error(error);
             _values[i] =
                 std::make_unique<Variable>(Variable{VariableValue::Of(Utils::FromJson<V>(*text)), true});
@@ -137,29 +147,34 @@ public:
         return Unbox<V>(value, type);
     }
 
-    // The value, falling back to `def`. A missing file gives `def` without writing it; a file
-    // that cannot be read or parsed as V is silently replaced by `def`, written at once.
+    // The value, falling back to `def`. A missing file gives `def` without writing it. A file
+    // that cannot be read or parsed as V (or holds null) is replaced by `def`, written at once,
+    // after it was kept as <name>.bad1 with one error line naming the copy (KeepUnreadable).
     template <StorableValue V>
     V LoadDefault(T type, V def) {
         const size_t i = Index(type);
         const VariableValue was = _values[i] ? _values[i]->Value : VariableValue{};
         if (_values[i] && !_values[i]->Value.IsNothing()) return Unbox<V>(_values[i]->Value, type);
         if (_values[i]) _values[i]->Value = VariableValue::Of(def);
-        try {
-            const std::filesystem::path file = FilePath(i);
-            if (IsFile(file)) {
-                std::string error;
-                const auto text = engine::AtomicFile::Read(file, &error);
-                if (!text) throw std::runtime_error(error);
-                VariableValue parsed = VariableValue::Of(Utils::FromJson<V>(*text));
-                // The text null leaves the slot as it was.
-                if (!parsed.IsNothing())
-                    _values[i] = std::make_unique<Variable>(Variable{std::move(parsed), true});
-            } else {
-                _values[i] = std::make_unique<Variable>(Variable{VariableValue::Of(def), true});
+        const std::filesystem::path file = FilePath(i);
+        if (IsFile(file)) {
+            std::string why;  // empty while the file reads
+            try {
+                const auto text = engine::AtomicFile::Read(file, &why, JsonCodec::MaxFileBytes);
+                if (text) {
+                    VariableValue parsed = VariableValue::Of(Utils::FromJson<V>(*text));
+                    // The text null leaves the slot as it was.
+                    if (parsed.IsNothing())
+                        why = "holds null";
+                    else
+                        _values[i] = std::make_unique<Variable>(Variable{std::move(parsed), true});
+                }
+            } catch (const std::exception& e) {
+                why = e.what();
             }
-        } catch (const std::exception&) {
-            // Damaged file: replaced by the default below, as a fresh install would have it.
+            if (!why.empty()) KeepUnreadable(file, why);
+        } else {
+            _values[i] = std::make_unique<Variable>(Variable{VariableValue::Of(def), true});
         }
         if (!_values[i]) Set(type, def, true);
         if (!_values[i]) return def;  // a change handler destroyed it again
@@ -243,6 +258,25 @@ private:
 
     std::filesystem::path FilePath(size_t i) const {
         return std::filesystem::path(GetPath() + GetIndexName(static_cast<int>(i)) + Prefix());
+    }
+
+    static std::filesystem::path KeptCopy(const std::filesystem::path& file, int n) {
+        return std::filesystem::path(file.string() + ".bad" + std::to_string(n));
+    }
+
+    // Moves the unreadable `file` aside as <file>.bad1, shifting the older copies up by one
+    // (.bad1 -> .bad2 ...; the oldest is replaced), and logs one error line naming the copy. Only
+    // names change, inside the folder: the bytes stay as they were, and a symlink moves as a link,
+    // never followed. A copy that cannot be made is said in the same line; the save goes on.
+    static void KeepUnreadable(const std::filesystem::path& file, const std::string& why) {
+        std::error_code ec;
+        for (int n = KeptCopies; n > 1; --n)
+            std::filesystem::rename(KeptCopy(file, n - 1), KeptCopy(file, n), ec);  // gaps are fine
+        const std::filesystem::path copy = KeptCopy(file, 1);
+        std::filesystem::rename(file, copy, ec);
+        engine::Log::Error(
+            "unreadable save " + file.string() + " (" + why + "): replaced by the default, " +
+            (ec ? "and the file could not be kept: " + ec.message() : "the file kept as " + copy.string()));
     }
 
     // A directory or a device where the file should be counts as no file.

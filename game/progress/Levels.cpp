@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/io/AtomicFile.h"
+#include "game/util/JsonCodec.h"
 #include "game/util/JsonError.h"
 #include "game/util/Utils.h"
 
@@ -26,7 +27,7 @@ std::shared_ptr<Levels> Levels::FromJson(std::string_view text) {
 
 std::shared_ptr<Levels> Levels::LoadFromFile(const std::filesystem::path& file) {
     std::string error;
-    const auto text = engine::AtomicFile::Read(file, &error);
+    const auto text = engine::AtomicFile::Read(file, &error, JsonCodec::MaxFileBytes);
     if (!text) {
         engine::Log::Error(error);
         return nullptr;

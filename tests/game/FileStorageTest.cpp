@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -71,8 +72,8 @@ TEST_F(FileStorageTest, ReadsTheDiskOnceAndRaisesAnEventOnlyOnTheFirstRead) {
     EXPECT_EQ(events.Seen[0].ValueType, Var::Gold);
 }
 
-// Text that does not read as the variable's type is replaced by the default, written at once,
-// without a log line.
+// Text that does not read as the variable's type is replaced by the default, written at once;
+// the file is kept beside it with its bytes as they were, and one error line names the copy.
 struct DamagedCase {
     const char* Name;
     Var Variable;
@@ -98,7 +99,12 @@ TEST_P(FileStorageDamagedTest, IsReplacedByTheDefault) {
             break;
     }
     EXPECT_EQ(ReadFile(File(c.Variable)), c.Rewritten);
-    EXPECT_TRUE(log.Lines().empty()) << log.Lines().front().Message;
+    const fs::path copy = profile.GetKeptCopyPath(c.Variable, 1);
+    EXPECT_EQ(ReadFile(copy), c.Content);
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_EQ(log.Errors().size(), 1u);
+    EXPECT_NE(log.Errors()[0].find(copy.string()), std::string::npos) << log.Errors()[0];
+    EXPECT_LT(log.Errors()[0].size(), 600u) << "the line quotes the file, never all of it";
 }
 
 std::string Nested(int depth) {
@@ -120,7 +126,11 @@ INSTANTIATE_TEST_SUITE_P(
                       DamagedCase{"NullList", Var::Kids, "null", "[]"},
                       DamagedCase{"ObjectForList", Var::Kids, "{\"Id\":\"a\"}", "[]"},
                       DamagedCase{"WrongFieldType", Var::Kids, "[{\"Id\":5}]", "[]"},
+                      DamagedCase{"HugeGold", Var::Gold, "1e308", "0"},
                       DamagedCase{"HugeMood", Var::Kids, "[{\"Mood\":1e300}]", "[]"},
+                      DamagedCase{"HugePlace", Var::Kids, "[{\"Id\":\"a\"},{\"Place\":1e308}]", "[]"},
+                      DamagedCase{"LongBrokenString", Var::Kids,
+                                  "[{\"Id\":\"" + std::string(100000, 'a') + "\x01\"}]", "[]"},
                       DamagedCase{"TornWrite", Var::Kids, "[{\"Place\":-1,\"Mo", "[]"}),
     [](const auto& info) { return std::string(info.param.Name); });
 
@@ -128,6 +138,7 @@ TEST_F(FileStorageTest, AFolderWhereTheFileShouldBeGivesTheDefaultAndALoggedWrit
     fs::create_directories(File(Var::Gold));
     Profile profile(folder.Path(), nullptr);
     EXPECT_EQ(profile.LoadDefault<int32_t>(Var::Gold, 9), 9);
+    EXPECT_FALSE(fs::exists(profile.GetKeptCopyPath(Var::Gold, 1))) << "not a file: nothing to keep";
     EXPECT_FALSE(profile.IsExist(Var::Loop));
     profile.Set<int32_t>(Var::Gold, 5, true);
     ASSERT_EQ(log.Errors().size(), 1u);
@@ -153,13 +164,119 @@ TEST_F(FileStorageTest, AReadOnlyFolderKeepsTheOldFileAndLogsTheWrite) {
         bool ok = profile.LoadDefault<int32_t>(Var::Gold, 0) == 7;
         profile.Set<int32_t>(Var::Gold, 8, true);
         ok = ok && profile.LoadDefault<int32_t>(Var::Gold, 0) == 8 && childLog.Errors().size() == 1;
-        // A damaged file cannot be replaced either: the default is served, the failure logged.
-        ok = ok && profile.GetKids()->empty() && childLog.Errors().size() == 2;
+        // A damaged file can neither be kept aside nor replaced: the default is served, both
+        // failures logged.
+        ok = ok && profile.GetKids()->empty() && childLog.Errors().size() == 3 &&
+             childLog.Errors()[1].find("could not be kept") != std::string::npos;
         return ok;
     });
     EXPECT_EQ(status, 0);
     EXPECT_EQ(ReadFile(File(Var::Gold)), "7");
     EXPECT_EQ(ReadFile(File(Var::Kids)), "not json");
+    EXPECT_FALSE(fs::exists(File(Var::Kids).string() + ".bad1"));
+}
+
+TEST_F(FileStorageTest, AChildrenCollectionWithOneBadEntryCanBeRecoveredFromTheKeptCopy) {
+    const std::string saved = R"([{"Place":2,"Mood":80.0,"Id":"Kid A","Seen":true,"HarvestTime":0},)"
+                              R"({"Place":1e308,"Mood":80.0,"Id":"Kid B","Seen":false,"HarvestTime":0},)"
+                              R"({"Place":4,"Mood":50.0,"Id":"Kid C","Seen":false,"HarvestTime":7}])";
+    WriteFile(File(Var::Kids), saved);
+    fs::path copy;
+    {
+        Profile profile(folder.Path(), nullptr);
+        EXPECT_TRUE(profile.GetKids()->empty()) << "the file as a whole does not read";
+        EXPECT_EQ(ReadFile(File(Var::Kids)), "[]");
+        copy = profile.GetKeptCopyPath(Var::Kids, 1);
+        ASSERT_EQ(log.Errors().size(), 1u);
+        EXPECT_NE(log.Errors()[0].find("Kids.bad1"), std::string::npos) << log.Errors()[0];
+        EXPECT_NE(log.Errors()[0].find("$[1].Place"), std::string::npos) << "says which value is bad";
+    }
+    EXPECT_EQ(copy, folder.Saves() / "Kids.bad1");
+    ASSERT_EQ(ReadFile(copy), saved);
+    // Mending the one bad value in the copy and putting it back brings every child back.
+    auto mended = nlohmann::json::parse(ReadFile(copy));
+    mended[1]["Place"] = -1;
+    WriteFile(File(Var::Kids), mended.dump());
+    Profile profile(folder.Path(), nullptr);
+    const auto kids = profile.GetKids();
+    ASSERT_EQ(kids->size(), 3u);
+    EXPECT_EQ(*(*kids)[1]->Id, "Kid B");
+    EXPECT_EQ((*kids)[2]->HarvestTime, 7);
+    EXPECT_TRUE(profile.HasKid("Kid A"));
+    EXPECT_EQ(log.Errors().size(), 1u);
+}
+
+TEST_F(FileStorageTest, AFewCopiesAreKeptNewestFirstAndTheOldestDropsOut) {
+    for (int round = 1; round <= FileStorage<Var>::KeptCopies + 1; ++round) {
+        WriteFile(File(Var::Gold), "bad " + std::to_string(round));
+        Profile profile(folder.Path(), nullptr);
+        EXPECT_EQ(profile.LoadDefault<int32_t>(Var::Gold, 5), 5);
+        EXPECT_EQ(ReadFile(File(Var::Gold)), "5");
+    }
+    EXPECT_EQ(log.Errors().size(), 4u) << "one line per replaced file";
+    EXPECT_EQ(ReadFile(File(Var::Gold).string() + ".bad1"), "bad 4");
+    EXPECT_EQ(ReadFile(File(Var::Gold).string() + ".bad2"), "bad 3");
+    EXPECT_EQ(ReadFile(File(Var::Gold).string() + ".bad3"), "bad 2");
+    EXPECT_FALSE(fs::exists(File(Var::Gold).string() + ".bad4"));
+    // A file that reads makes no copy.
+    Profile profile(folder.Path(), nullptr);
+    EXPECT_EQ(profile.LoadDefault<int32_t>(Var::Gold, 0), 5);
+    EXPECT_EQ(ReadFile(File(Var::Gold).string() + ".bad1"), "bad 4");
+    EXPECT_EQ(log.Errors().size(), 4u);
+}
+
+TEST_F(FileStorageTest, KeepingACopyNeverFollowsASymlinkAndNeverStopsTheSave) {
+    TempDataFolder outside;
+    const fs::path target = outside.Path() / "elsewhere";
+    const fs::path precious = outside.Path() / "precious";
+    WriteFile(target, "not a collection");
+    WriteFile(precious, "keep me");
+    fs::create_directories(folder.Saves());
+    // The save itself is a link out of the folder, and the copy's name is taken by another one.
+    fs::create_symlink(target, File(Var::Kids));
+    fs::create_symlink(precious, File(Var::Kids).string() + ".bad1");
+    {
+        Profile profile(folder.Path(), nullptr);
+        EXPECT_TRUE(profile.GetKids()->empty());
+    }
+    EXPECT_EQ(ReadFile(target), "not a collection");
+    EXPECT_EQ(ReadFile(precious), "keep me");
+    EXPECT_FALSE(fs::is_symlink(File(Var::Kids)));
+    EXPECT_EQ(ReadFile(File(Var::Kids)), "[]");
+    // The links moved as links.
+    EXPECT_EQ(fs::read_symlink(File(Var::Kids).string() + ".bad1"), target);
+    EXPECT_EQ(fs::read_symlink(File(Var::Kids).string() + ".bad2"), precious);
+    ASSERT_EQ(log.Errors().size(), 1u);
+
+    // Every copy's name blocked by a folder: nothing can be kept, the default is saved anyway.
+    for (int n = 1; n <= FileStorage<Var>::KeptCopies; ++n)
+        WriteFile(folder.Saves() / ("Gold.bad" + std::to_string(n)) / "x", "x");
+    WriteFile(File(Var::Gold), "oops");
+    Profile profile(folder.Path(), nullptr);
+    EXPECT_EQ(profile.LoadDefault<int32_t>(Var::Gold, 3), 3);
+    EXPECT_EQ(ReadFile(File(Var::Gold)), "3");
+    ASSERT_EQ(log.Errors().size(), 2u);
+    EXPECT_NE(log.Errors()[1].find("could not be kept"), std::string::npos) << log.Errors()[1];
+}
+
+TEST_F(FileStorageTest, AnOversizedFileIsRefusedUnreadLikeAnyUnreadableFile) {
+    fs::create_directories(folder.Saves());
+    { std::ofstream(File(Var::Kids)) << "["; }
+    // Sparse: the size is there without writing it.
+    fs::resize_file(File(Var::Kids), JsonCodec::MaxFileBytes + 1);
+    Profile profile(folder.Path(), nullptr);
+    EXPECT_TRUE(profile.GetKids()->empty());
+    EXPECT_EQ(ReadFile(File(Var::Kids)), "[]");
+    EXPECT_EQ(fs::file_size(profile.GetKeptCopyPath(Var::Kids, 1)), JsonCodec::MaxFileBytes + 1);
+    ASSERT_EQ(log.Errors().size(), 1u);
+    EXPECT_NE(log.Errors()[0].find("larger than"), std::string::npos) << log.Errors()[0];
+    EXPECT_NE(log.Errors()[0].find("Kids.bad1"), std::string::npos) << log.Errors()[0];
+    // Load, which never rewrites, refuses it the same way and keeps nothing.
+    WriteFile(File(Var::Loop), "1");
+    fs::resize_file(File(Var::Loop), JsonCodec::MaxFileBytes + 1);
+    EXPECT_EQ(profile.Load<int32_t>(Var::Loop), 0);
+    EXPECT_EQ(log.Errors().size(), 2u);
+    EXPECT_FALSE(fs::exists(profile.GetKeptCopyPath(Var::Loop, 1)));
 }
 
 TEST_F(FileStorageTest, AnUncreatableFolderIsLoggedAndTheStoreWorksFromMemory) {

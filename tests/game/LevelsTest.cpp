@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/resources/Resources.h"
 #include "game/progress/Levels.h"
+#include "game/util/JsonCodec.h"
 #include "game/util/JsonError.h"
 #include "tests/game/ProfileTestSupport.h"
 
@@ -90,6 +91,22 @@ TEST(LevelsTest, LookupsWalkStagesInOrder) {
     EXPECT_EQ(stages[2]->LevelIndex(copy), -1);
     EXPECT_EQ(stages[2]->LevelIndex(stages[2]->Levels[1]), 1);
     EXPECT_EQ(stages[2]->GetLevel("c"), stages[2]->Levels[1]);
+}
+
+TEST(LevelsTest, AnOversizedOrTooDeepCatalogueFileIsRefusedWithOneLine) {
+    TempDataFolder folder;
+    const fs::path huge = folder.Path() / "Huge.json";
+    WriteFile(huge, "{");
+    fs::resize_file(huge, JsonCodec::MaxFileBytes + 1);  // sparse: nothing is written
+    const fs::path deep = folder.Path() / "Deep.json";
+    WriteFile(deep, R"({"Stages":)" + std::string(100000, '[') + std::string(100000, ']') + "}");
+    for (const auto& [file, why] : {std::pair{huge, "larger than"}, std::pair{deep, "nested deeper"}}) {
+        engine::LogCapture log;
+        EXPECT_EQ(Levels::LoadFromFile(file), nullptr);
+        ASSERT_EQ(log.Errors().size(), 1u);
+        EXPECT_NE(log.Errors()[0].find(file.filename().string()), std::string::npos) << log.Errors()[0];
+        EXPECT_NE(log.Errors()[0].find(why), std::string::npos) << log.Errors()[0];
+    }
 }
 
 TEST(LevelsTest, ABrokenCatalogueSaysWhereItIsWrong) {

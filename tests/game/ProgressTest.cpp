@@ -197,6 +197,7 @@ struct ResumeCase {
     int32_t StageNumber;
     int32_t LevelNumber;
     int32_t Loop;
+    bool Damaged = false;  // the record does not read: kept aside, with one error line
 };
 
 class ProgressResumeTest : public ProgressTest, public ::testing::WithParamInterface<ResumeCase> {};
@@ -210,7 +211,8 @@ TEST_P(ProgressResumeTest, ResumesWhereTheRulesSay) {
     EXPECT_EQ(s->Progress().LevelNumber(), c.LevelNumber);
     EXPECT_EQ(s->Loop(), c.Loop);
     EXPECT_NE(levels->GetLevelById(s->Progress().CurrentLevel()->Id), nullptr);
-    EXPECT_TRUE(log.Errors().empty());
+    EXPECT_EQ(log.Errors().size(), c.Damaged ? 1u : 0u);
+    EXPECT_EQ(ReadFile(folder.Saves() / "Progress.bad1"), c.Damaged ? c.Record : "<missing>");
     // What was saved reads back as a record again.
     EXPECT_NO_THROW(Utils::FromJson<ProgressDto>(SavedRecord(folder)));
 }
@@ -239,14 +241,26 @@ INSTANTIATE_TEST_SUITE_P(
                    1},
         ResumeCase{"HugeStageNumber", Record(Stage1, 0, 2147483647), "Level 1", 2147483647, 5, 0},
         // Damaged records are a new game.
-        ResumeCase{"NotJson", "{\"Stage\":", "Tutorial 1", 0, 0, 0},
-        ResumeCase{"WrongType", R"({"Stage":5})", "Tutorial 1", 0, 0, 0},
-        ResumeCase{"NullInLevels", Record(R"([null])", 0), "Tutorial 1", 0, 0, 0},
-        ResumeCase{"NullLevels", R"({"Stage":{"Levels":null}})", "Tutorial 1", 0, 0, 0},
-        ResumeCase{"HugeNumber", R"({"LevelNumber":1e40})", "Tutorial 1", 0, 0, 0},
-        ResumeCase{"Array", R"([1,2,3])", "Tutorial 1", 0, 0, 0},
-        ResumeCase{"TextNull", "null", "Tutorial 1", 0, 0, 0}),
+        ResumeCase{"NotJson", "{\"Stage\":", "Tutorial 1", 0, 0, 0, true},
+        ResumeCase{"WrongType", R"({"Stage":5})", "Tutorial 1", 0, 0, 0, true},
+        ResumeCase{"NullInLevels", Record(R"([null])", 0), "Tutorial 1", 0, 0, 0, true},
+        ResumeCase{"NullLevels", R"({"Stage":{"Levels":null}})", "Tutorial 1", 0, 0, 0, true},
+        ResumeCase{"HugeNumber", R"({"LevelNumber":1e40})", "Tutorial 1", 0, 0, 0, true},
+        ResumeCase{"Array", R"([1,2,3])", "Tutorial 1", 0, 0, 0, true},
+        ResumeCase{"TextNull", "null", "Tutorial 1", 0, 0, 0, true}),
     [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(ProgressTest, ASavedIdSelectsTheFirstCatalogueLevelWithIt) {
+    const std::shared_ptr<const Levels> twice = Levels::FromJson(R"({"Stages":[
+        {"Number":0,"Levels":[{"Id":"a","Style":4,"Type":0}]},
+        {"Number":1,"Levels":[{"Id":"b","Type":1},{"Id":"a","Style":7,"Type":1}]}]})");
+    WriteFile(folder.Saves() / "Progress", Record(R"([{"Id":"b"},{"Id":"a"}])", 1));
+    Session s(folder.Path(), twice);
+    ASSERT_NE(s.Progress().CurrentLevel(), nullptr);
+    EXPECT_EQ(s.Progress().CurrentLevel()->Id, "a");
+    EXPECT_EQ(s.Progress().CurrentLevel()->Style, 4) << "the earlier stage's, as GetLevelById finds it";
+    EXPECT_EQ(s.Progress().CurrentStage()->Levels.size(), 2u);
+}
 
 TEST_F(ProgressTest, CountersAtTheLargestIntegerStayThereInsteadOfWrapping) {
     WriteFile(folder.Saves() / "Progress",
