@@ -1,8 +1,8 @@
 #include "engine/tilemap/TileAsset.h"
 
-#include <fstream>
-
 #include "engine/core/Log.h"
+#include "engine/io/AtomicFile.h"
+#include "engine/io/JsonText.h"
 #include "engine/render/Sprite.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/FieldTable.h"
@@ -12,6 +12,17 @@ namespace engine {
 namespace {
 constexpr uintmax_t kMaxFileBytes = 64 * 1024;
 constexpr std::string_view kSuffix = ".tile.json";
+
+// The parser's message may quote a whole string: cut short, never inside a UTF-8 sequence.
+std::string Shortened(std::string text) {
+    constexpr size_t maxChars = 160;
+    if (text.size() <= maxChars) return text;
+    size_t cut = maxChars;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
+        --cut;
+    text.resize(cut);
+    return text + "...";
+}
 
 std::shared_ptr<TileAsset> Fail(const std::filesystem::path& file, const std::string& why) {
     Log::Error("cannot read tile " + file.string() + ": " + why);
@@ -45,9 +56,13 @@ std::shared_ptr<TileAsset> TileAsset::LoadFromFile(const std::filesystem::path& 
     const uintmax_t size = std::filesystem::file_size(file, ec);
     if (ec) return Fail(file, ec.message());
     if (size > kMaxFileBytes) return Fail(file, "file too large");
-    std::ifstream in(file, std::ios::binary);
-    const Json j = Json::parse(in, nullptr, false);
-    if (j.is_discarded()) return Fail(file, "not valid JSON");
+    // The cap again for the read itself: the file may have grown since.
+    std::string error;
+    const auto text = AtomicFile::Read(file, &error, kMaxFileBytes);
+    if (!text) return Fail(file, error);
+    const auto parsed = JsonText::Parse<Json>(*text, error);
+    if (!parsed) return Fail(file, "not valid JSON: " + Shortened(error));
+    const Json& j = *parsed;
     if (!j.is_object()) return Fail(file, "expected a JSON object");
 
     std::string name = file.filename().string();

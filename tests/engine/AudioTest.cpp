@@ -233,6 +233,8 @@ TEST_F(AudioTest, DamagedClipFilesLoadNothingAndSayWhy) {
         {"volume.sfx.json", R"({"volume": "loud"})"},
         {"broken.sfx.json", R"({"wave": )"},
         {"list.sfx.json", R"([1, 2])"},
+        {"deep.sfx.json", R"({"wave": )" + std::string(300, '[') + std::string(300, ']') + "}"},
+        {"huge.sfx.json", R"({"wave": ")" + std::string(70000, 'a') + "\"}"},
     };
     for (const auto& [name, data] : files)
         Write("bad/" + name, data);
@@ -243,6 +245,13 @@ TEST_F(AudioTest, DamagedClipFilesLoadNothingAndSayWhy) {
         EXPECT_EQ(AudioClip::LoadFromFile(entry.path()), nullptr) << entry.path();
         ASSERT_EQ(log.Errors().size(), 1u) << entry.path();
         EXPECT_NE(log.Errors()[0].find(entry.path().filename().string()), std::string::npos);
+        // Nesting is refused before the parameters are looked at, like all JSON the engine reads.
+        if (entry.path().filename() == "deep.sfx.json") {
+            EXPECT_NE(log.Errors()[0].find("nested deeper"), std::string::npos) << log.Errors()[0];
+        }
+        if (entry.path().filename() == "huge.sfx.json") {
+            EXPECT_NE(log.Errors()[0].find("too large"), std::string::npos) << log.Errors()[0];
+        }
     }
 }
 

@@ -114,6 +114,8 @@ TEST_F(TileMapTest, TilesAndCellsLoadFromFilesAndFields) {
         std::ofstream(root / "Tiles/broken.tile.json") << R"({"sprite": "Sprites/missing"})";
         std::ofstream(root / "Tiles/unsafe.tile.json") << R"({"sprite": "../outside"})";
         std::ofstream(root / "Tiles/badcolor.tile.json") << R"({"color": "red"})";
+        std::ofstream(root / "Tiles/deep.tile.json")
+            << R"({"color": )" + std::string(300, '[') + std::string(300, ']') + "}";
     }
     {
         EngineSettings settings;
@@ -132,10 +134,14 @@ TEST_F(TileMapTest, TilesAndCellsLoadFromFilesAndFields) {
         EXPECT_EQ(d->GetSprite(), nullptr);
         EXPECT_EQ(d->GetColor(), Color(0.5f, 0.25f, 0, 1));
         EXPECT_EQ(res.Load<TileAsset>("Tiles/grass"), g);  // one asset per path: swaps can find it
-        for (const char* bad : {"Tiles/broken", "Tiles/unsafe", "Tiles/badcolor"}) {
+        for (const std::string bad : {"Tiles/broken", "Tiles/unsafe", "Tiles/badcolor", "Tiles/deep"}) {
             LogCapture log;
             EXPECT_EQ(res.Load<TileAsset>(bad), nullptr) << bad;
-            EXPECT_FALSE(log.Errors().empty()) << bad;
+            ASSERT_FALSE(log.Errors().empty()) << bad;
+            // Refused by the nesting limit before "color" is looked at.
+            if (bad == "Tiles/deep") {
+                EXPECT_NE(log.Errors()[0].find("nested deeper"), std::string::npos) << log.Errors()[0];
+            }
         }
 
         // The cells field, as a template writes it.
