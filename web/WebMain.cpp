@@ -6,10 +6,12 @@
 
 #include <cstdio>
 #include <memory>
+#include <string>
 
 #include "app/Application.h"
 #include "app/RunOptions.h"
 #include "app/ScriptRunner.h"
+#include "app/StateDump.h"
 
 namespace {
 
@@ -37,6 +39,14 @@ void Frame() {
 extern "C" EMSCRIPTEN_KEEPALIVE void roomhop_quit() {
     if (!app) return;
     End(app->Finish());
+}
+
+// The state dump of the running game as JSON text (without the log, which only a run with a
+// dump asked for records), for whoever drives the page. Valid until the next call.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* roomhop_state_json() {
+    static std::string text;
+    text = app ? roomhop::StateDump::Build(app->GetEngine(), nullptr).dump() : std::string("null");
+    return text.c_str();
 }
 
 int main(int argc, char** argv) {

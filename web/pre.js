@@ -5,12 +5,14 @@
 //    through after every frame in which a file under it changed;
 //  - the run's progress shows in document.title ("roomhop: loading", "roomhop: running",
 //    "roomhop: done", "roomhop: failed N"); a scripted run's state dump is left in
-//    window.roomhopState (the JSON text) for whoever drives the page.
+//    window.roomhopState (the JSON text) for whoever drives the page, and
+//    window.roomhopStateNow() gives the running game's at any moment.
 var DATA_DIR = '/data';
 var SCRIPT_FILE = '/tmp/roomhop-script.json';
 var STATE_FILE = '/tmp/roomhop-state.json';
 
 var roomhopPage = {
+  frames: 0,
   dataChanged: false,
   syncing: false,
   synced: 0,
@@ -105,6 +107,7 @@ Module.preRun.push(function () {
 });
 
 Module.roomhopAfterFrame = function () {
+  roomhopPage.frames++;
   if (roomhopPage.firstFrameMs === undefined) {
     roomhopPage.firstFrameMs = performance.now();  // since the navigation began
     document.title = 'roomhop: running';
@@ -136,6 +139,10 @@ window.roomhopDataFiles = function () {
     });
   })(DATA_DIR);
   return files;
+};
+// The running game's state dump (JSON text), at any moment.
+window.roomhopStateNow = function () {
+  return Module.calledRun ? UTF8ToString(Module._roomhop_state_json()) : null;
 };
 window.roomhopReadDataFile = function (path) {
   return roomhopUnderData(path) ? FS.readFile(path, {encoding: 'utf8'}) : null;

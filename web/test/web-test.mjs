@@ -4,7 +4,8 @@
 //  2. its final state dump and the script's own dump match the desktop's (positions and other
 //     numbers within a small tolerance, the same objects, sounds and frame count, no errors);
 //  3. its screenshot shows the same scene as the desktop's screenshot of its last frame;
-//  4. after a reload the script's dump is still in the data folder (IndexedDB).
+//  4. after a reload the script's dump is still in the data folder (IndexedDB);
+//  5. on that unscripted page a mouse click and a touch on the Hop button reach the game.
 // scripts/web-test runs the desktop side and passes its files; see its header for the options.
 import {spawn} from 'node:child_process';
 import fs from 'node:fs';
@@ -332,10 +333,58 @@ async function main() {
   const title2 = await waitForTitle((t) => t === 'roomhop: running' || t.startsWith('roomhop: failed'));
   const reloaded = title2 === 'roomhop: running'
     ? await evaluate(`roomhopReadDataFile(${JSON.stringify(dumpPath)})`).catch(() => null) : null;
+  if (title2 === 'roomhop: running') {
+    // For the report, not a condition: how fast an unscripted page runs on this machine.
+    const before = await evaluate('roomhopPage.frames');
+    await new Promise((r) => setTimeout(r, 2000));
+    const frames = (await evaluate('roomhopPage.frames')) - before;
+    console.log(`web-test: ${(frames / 2).toFixed(0)} frames a second in the reloaded page (real time)`);
+  }
   check('the data folder survives a reload',
         title2 !== 'roomhop: running' ? [`title after the reload: "${title2}"`]
         : reloaded === null ? [`${dumpPath} is gone after the reload`]
         : reloaded !== dumpText ? [`${dumpPath} changed across the reload`] : []);
+  if (title2 !== 'roomhop: running') return;
+
+  // 5. A player's input: the browser's own mouse and touch events, through SDL's page code and
+  // the canvas's scaling, at the button's place on the page.
+  const live = async () => JSON.parse(await evaluate('roomhopStateNow()'));
+  const hops = (state) => {
+    for (const object of state.scene) {
+      for (const component of object.components) if (component.type === 'DemoDirector') return component.hops;
+    }
+    return undefined;
+  };
+  const waitForHops = async (count) => {
+    const started = Date.now();
+    while (Date.now() - started < 5000) {
+      if (hops(await live()) === count) return true;
+      await new Promise((r) => setTimeout(r, 50));
+    }
+    return false;
+  };
+  const state = await live();
+  const label = state.scene.find((o) => o.path === 'Demo/Canvas/Hop Button/Label');
+  const problems = [];
+  if (!label) {
+    problems.push('no Demo/Canvas/Hop Button/Label in the scene');
+  } else {
+    // Interface positions are screen pixels from the bottom-left; the canvas fills the page.
+    const x = label.position[0];
+    const y = height - label.position[1];
+    const before = hops(state);
+    for (const type of ['mousePressed', 'mouseReleased']) {
+      await send('Input.dispatchMouseEvent', {type, x, y, button: 'left', buttons: type === 'mousePressed' ? 1 : 0,
+                                              clickCount: 1});
+      await new Promise((r) => setTimeout(r, 50));
+    }
+    if (!(await waitForHops(before + 1))) problems.push(`a click at (${x}, ${y}) made no hop`);
+    await send('Input.dispatchTouchEvent', {type: 'touchStart', touchPoints: [{x, y, id: 1}]});
+    await new Promise((r) => setTimeout(r, 50));
+    await send('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: []});
+    if (!(await waitForHops(before + 2))) problems.push(`a touch at (${x}, ${y}) made no hop`);
+  }
+  check('a click and a touch on the Hop button each make a hop', problems);
 }
 
 let exitCode = 0;
