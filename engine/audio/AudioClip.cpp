@@ -50,17 +50,6 @@ std::string NameOf(const std::filesystem::path& file) {
     return file.stem().string();
 }
 
-// The parser's message may quote a whole string: cut short, never inside a UTF-8 sequence.
-std::string Shortened(std::string text) {
-    constexpr size_t maxChars = 160;
-    if (text.size() <= maxChars) return text;
-    size_t cut = maxChars;
-    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
-        --cut;
-    text.resize(cut);
-    return text + "...";
-}
-
 std::shared_ptr<AudioClip> Fail(const std::filesystem::path& file, const std::string& why) {
     Log::Error("cannot read audio clip " + file.string() + ": " + why);
     return nullptr;
@@ -98,7 +87,7 @@ std::shared_ptr<AudioClip> AudioClip::LoadFromFile(const std::filesystem::path& 
         const auto text = AtomicFile::Read(file, &error, kMaxParameterFileBytes);
         if (!text) return Fail(file, error);
         const auto j = JsonText::Parse<Json>(*text, error);
-        if (!j) return Fail(file, "not valid JSON: " + Shortened(error));
+        if (!j) return Fail(file, "not valid JSON: " + error);
         const auto effect = SynthEffect::FromJson(*j, error);
         if (!effect) return Fail(file, error);
         auto clip = CreateSynth(NameOf(file), *effect);

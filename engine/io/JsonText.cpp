@@ -32,4 +32,13 @@ bool JsonText::IsWithinDepth(std::string_view text, int maxDepth) {
     return true;
 }
 
+std::string JsonText::Shortened(std::string text, size_t maxChars) {
+    if (text.size() <= maxChars) return text;
+    size_t cut = maxChars;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
+        --cut;
+    text.resize(cut);
+    return text + "...";
+}
+
 }  // namespace engine

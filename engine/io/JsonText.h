@@ -18,14 +18,22 @@ public:
     // Far deeper than any file of ours (a template of 100 nested children is 200 levels).
     static constexpr int MaxDepth = 256;
 
+    // Longest message a failed parse gives: the parser quotes the token it stopped in, which may
+    // be a megabyte-long string.
+    static constexpr size_t MaxMessageChars = 200;
+
     // Parses `text` (one value, nothing after it but whitespace). On failure returns nothing and
-    // says why in `error` ("nested deeper than 256 levels", or the parser's own message).
+    // says why in `error` ("nested deeper than 256 levels", or the parser's own message cut to
+    // MaxMessageChars).
     template <class J = nlohmann::json>
     static std::optional<J> Parse(std::string_view text, std::string& error, int maxDepth = MaxDepth);
 
     // True when no array or object in `text` is nested deeper than `maxDepth`; brackets inside
     // strings do not count. Malformed text is left to the parser.
     static bool IsWithinDepth(std::string_view text, int maxDepth);
+
+    // `text` cut to at most `maxChars` bytes plus "...", never inside a UTF-8 sequence.
+    static std::string Shortened(std::string text, size_t maxChars);
 
     // A short, single-line picture of a value for an error message: at most `maxChars` characters,
     // made without writing out the whole value first.
@@ -46,7 +54,7 @@ std::optional<J> JsonText::Parse(std::string_view text, std::string& error, int 
             const J again = J::parse(text);
             error = "malformed JSON";
         } catch (const typename J::exception& e) {
-            error = e.what();
+            error = Shortened(e.what(), MaxMessageChars);
         }
         return std::nullopt;
     }

@@ -13,17 +13,6 @@ namespace {
 constexpr uintmax_t kMaxFileBytes = 64 * 1024;
 constexpr std::string_view kSuffix = ".tile.json";
 
-// The parser's message may quote a whole string: cut short, never inside a UTF-8 sequence.
-std::string Shortened(std::string text) {
-    constexpr size_t maxChars = 160;
-    if (text.size() <= maxChars) return text;
-    size_t cut = maxChars;
-    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
-        --cut;
-    text.resize(cut);
-    return text + "...";
-}
-
 std::shared_ptr<TileAsset> Fail(const std::filesystem::path& file, const std::string& why) {
     Log::Error("cannot read tile " + file.string() + ": " + why);
     return nullptr;
@@ -61,7 +50,7 @@ std::shared_ptr<TileAsset> TileAsset::LoadFromFile(const std::filesystem::path& 
     const auto text = AtomicFile::Read(file, &error, kMaxFileBytes);
     if (!text) return Fail(file, error);
     const auto parsed = JsonText::Parse<Json>(*text, error);
-    if (!parsed) return Fail(file, "not valid JSON: " + Shortened(error));
+    if (!parsed) return Fail(file, "not valid JSON: " + error);
     const Json& j = *parsed;
     if (!j.is_object()) return Fail(file, "expected a JSON object");
 

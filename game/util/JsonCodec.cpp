@@ -39,16 +39,7 @@ JsonCodec::Parsed JsonCodec::Parse(std::string_view text) {
     // callback mode rescans the parent array at every element: quadratic in a long list.)
     std::string error;
     auto parsed = engine::JsonText::Parse<Parsed>(text, error, MaxDepth);
-    if (!parsed) {
-        if (error.size() > MaxMessageChars) {
-            size_t cut = MaxMessageChars;
-            while (cut > 0 && (static_cast<unsigned char>(error[cut]) & 0xC0) == 0x80)
-                --cut;  // never inside a UTF-8 sequence
-            error.resize(cut);
-            error += "...";
-        }
-        throw JsonError("malformed JSON: " + error);
-    }
+    if (!parsed) throw JsonError("malformed JSON: " + error);
     return std::move(*parsed);
 }
 

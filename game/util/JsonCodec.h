@@ -53,8 +53,6 @@ public:
     // The most a file of the game's JSON (a save, the level catalogue) may hold. A collection of
     // 700,000 children is about 50 MB; a larger file is refused unread, like any unreadable one.
     static constexpr size_t MaxFileBytes = size_t{64} << 20;
-    // Error messages quote at most this much of the parser's text (it may quote a whole string).
-    static constexpr size_t MaxMessageChars = 200;
 
     // Where a value sits in the document. Lives on the stack; becomes text only for a message.
     struct Path {
@@ -72,7 +70,7 @@ public:
     static void Read(const Parsed& json, T& out, const Path& path);
 
     // Malformed text, invalid UTF-8, NaN/Infinity literals, trailing content and nesting deeper
-    // than MaxDepth raise JsonError ("malformed JSON: ...", at most MaxMessageChars after that).
+    // than MaxDepth raise JsonError ("malformed JSON: ...", cut as engine::JsonText cuts it).
     // Linear in the length of the text.
     static Parsed Parse(std::string_view text);
     // Compact (no whitespace) or indented by two spaces; UTF-8, non-ASCII written as is.

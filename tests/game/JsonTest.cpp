@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/io/JsonText.h"
 #include "game/util/Utils.h"
 
 using namespace roomhop;
@@ -189,7 +190,7 @@ TEST(JsonTest, HostileTextRaisesJsonError) {
             const std::string message = e.what();
             EXPECT_NE(message.find(c.messagePart), std::string::npos)
                 << c.text.substr(0, 40) << " -> " << message.substr(0, 300);
-            EXPECT_LE(message.size(), JsonCodec::MaxMessageChars + 40) << message.substr(0, 80);
+            EXPECT_LE(message.size(), engine::JsonText::MaxMessageChars + 40) << message.substr(0, 80);
         }
     }
     // A message cut short never ends inside a character: two-byte characters at both parities.
