@@ -338,7 +338,9 @@ async function main() {
     const before = await evaluate('roomhopPage.frames');
     await new Promise((r) => setTimeout(r, 2000));
     const frames = (await evaluate('roomhopPage.frames')) - before;
-    console.log(`web-test: ${(frames / 2).toFixed(0)} frames a second in the reloaded page (real time)`);
+    const firstFrame = await evaluate('roomhopPage.firstFrameMs');
+    console.log(`web-test: reloaded page: first frame ${firstFrame.toFixed(0)} ms after navigation ` +
+                `(files compressed once already), ${(frames / 2).toFixed(0)} frames a second (real time)`);
   }
   check('the data folder survives a reload',
         title2 !== 'roomhop: running' ? [`title after the reload: "${title2}"`]
