@@ -1,13 +1,16 @@
 #include "app/Application.h"
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <random>
 #include <thread>
 
 #include "app/DemoDirector.h"
+#include "app/OutputFile.h"
 #include "app/ScriptRunner.h"
 #include "app/StateDump.h"
+#include "app/StopSignals.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -36,6 +39,10 @@ constexpr int kWindowHeight = 960;
 constexpr int kHeadlessWidth = 1080;
 constexpr int kHeadlessHeight = 1920;
 constexpr const char* kDemoScene = "Demo/Demo";
+
+const char* SignalName(int signal) {
+    return signal == SIGINT ? "SIGINT" : signal == SIGTERM ? "SIGTERM" : "a signal";
+}
 
 uint64_t NowMicros() {
     return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::microseconds>(
@@ -178,11 +185,11 @@ bool Application::IsLastFrame() const {
 void Application::CaptureNextFrame(const std::filesystem::path& file, bool final) {
     if (final) _finalShotQueued = true;
     _renderer->OnNextFrameDrawn([this, file, final](SDL_Renderer* renderer) {
-        std::string error;
-        if (engine::Screenshot::SavePng(renderer, file, error)) {
+        std::string error = OutputFile::CheckWritable(file);
+        if (error.empty() && engine::Screenshot::SavePng(renderer, file, error)) {
             engine::Log::Info("screenshot written to " + file.string());
         } else {
-            engine::Log::Error("screenshot " + file.string() + " failed: " + error);
+            engine::Log::Error("cannot write the screenshot " + file.string() + ": " + error);
             _failed = true;
         }
         if (final) _finalShotDone = true;
@@ -198,8 +205,27 @@ void Application::WaitForFrameSlot() {
     if (spent < slot) std::this_thread::sleep_for(std::chrono::microseconds(slot - spent));
 }
 
+void Application::NotifyQuit() {
+    // A closed window has told the engine already (the event pump does, as it happens).
+    if (_quitNotified || (_events && _events->IsQuitting())) return;
+    _quitNotified = true;
+    _engine->NotifyAppQuit();
+}
+
+int Application::ExitCode() const {
+    if (_failed) return 1;
+    return _stopSignal != 0 ? 128 + _stopSignal : 0;
+}
+
 bool Application::Tick() {
-    if (_finished) return false;
+    if (_finished || _failed) return false;
+    if (const int signal = StopSignals::Received(); signal != 0) {
+        // Ended like a closed window: the quit notification (and with it the saves), then Finish.
+        _stopSignal = signal;
+        engine::Log::Info(std::string("stopping: ") + SignalName(signal));
+        NotifyQuit();
+        return false;
+    }
     if (_events && !_events->Pump()) return false;
 
     if (_script) {
@@ -249,7 +275,7 @@ bool Application::Tick() {
 }
 
 int Application::Finish() {
-    if (_finished) return _failed ? 1 : 0;
+    if (_finished) return ExitCode();
     _finished = true;
     if (_renderer && ((!_finalShotDone && !_options.Screenshot.empty()) || _renderer->HasPendingCapture())) {
         // The run ended before its planned last frame (window closed, quit, script failure):
@@ -265,8 +291,8 @@ int Application::Finish() {
             _failed = true;
         }
     }
-    if (!_events || !_events->IsQuitting()) _engine->NotifyAppQuit();
-    return _failed ? 1 : 0;
+    NotifyQuit();
+    return ExitCode();
 }
 
 }  // namespace roomhop

@@ -32,9 +32,13 @@ public:
 
     // Sets everything up; 0 to go on, else the exit code (the reason is printed in one line).
     int Start();
-    // One frame. False when the run is over (frame or time limit, end of script, quit).
+    // One frame. False when the run is over (frame or time limit, end of script, quit, a failed
+    // step or screenshot, or SIGINT / SIGTERM noted by StopSignals: then the quit notification
+    // goes out at once, as for a closed window).
     bool Tick();
-    // After the last frame: screenshot, state dump. The process exit code.
+    // After the last frame: screenshot, state dump, the quit notification if none went out yet.
+    // The process exit code: 1 when something failed, else 128 + the signal that stopped the
+    // run (130 SIGINT, 143 SIGTERM), else 0.
     int Finish();
 
     // Before Start: the scene template to open (default "Demo/Demo"), script verbs of the game
@@ -58,6 +62,9 @@ private:
     void WaitForFrameSlot();
     // Writes the next drawn frame to `file`; a failure fails the run.
     void CaptureNextFrame(const std::filesystem::path& file, bool final);
+    // The engine's quit notification, once per run.
+    void NotifyQuit();
+    int ExitCode() const;
 
     RunOptions _options;
     std::unique_ptr<engine::LogCapture> _log;
@@ -69,8 +76,9 @@ private:
     ScriptRunner* _script = nullptr;  // the runner, once a script was loaded into it
     std::string _scene;
     std::function<nlohmann::ordered_json(engine::Engine&)> _gameSection;
-    bool _sdlStarted = false;
     bool _failed = false;
+    bool _quitNotified = false;
+    int _stopSignal = 0;  // the signal that ended the run, or 0
     bool _finished = false;
     bool _finalShotQueued = false;  // the --screenshot capture is registered
     bool _finalShotDone = false;

@@ -1,9 +1,11 @@
 #include "app/DemoDirector.h"
 
+#include <climits>
 #include <string>
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/FieldTable.h"
@@ -42,9 +44,21 @@ void DemoDirector::OnFirstFrame() {
         tweens.LocalRotate(*star, {0, 0, -360}, 4, engine::TweenManager::RotateMode::Beyond360)
             .SetEase(engine::Ease::Linear)
             .SetLoops(-1);
-    if (engine::Transform* hero = _hero.Get(); hero && !_rooms.empty() && _rooms[_room % _rooms.size()])
-        hero->SetPosition(_rooms[_room % _rooms.size()].Get()->GetPosition());
+    if (!_rooms.empty()) _room = RoomIndex(_room);
+    if (engine::Transform* hero = _hero.Get(); hero && !_rooms.empty())
+        if (engine::Transform* spot = _rooms[static_cast<size_t>(_room)].Get())
+            hero->SetPosition(spot->GetPosition());
     ShowCount();
+}
+
+int DemoDirector::RoomIndex(int64_t room) const {
+    // Any number a template gives (negative, the largest) is one of the rooms, counted round.
+    const int64_t count = static_cast<int64_t>(_rooms.size());
+    return static_cast<int>((room % count + count) % count);
+}
+
+void DemoDirector::OnAppQuit() {
+    engine::Log::Info("demo: " + std::to_string(_hops) + " hops this run");
 }
 
 void DemoDirector::OnFrame() {
@@ -58,10 +72,10 @@ void DemoDirector::OnPointerClick(const engine::PointerEvent&) {
 void DemoDirector::Hop() {
     engine::Transform* hero = _hero.Get();
     if (!hero || _rooms.empty()) return;
-    _room = (_room + 1) % static_cast<int>(_rooms.size());
-    engine::Transform* spot = _rooms[_room].Get();
+    _room = RoomIndex(int64_t{RoomIndex(_room)} + 1);
+    engine::Transform* spot = _rooms[static_cast<size_t>(_room)].Get();
     if (!spot) return;
-    ++_hops;
+    if (_hops < INT_MAX) ++_hops;
     const glm::vec3 to = spot->GetPosition();
     // The hero faces where it goes: its picture looks right, so a move to the left mirrors it.
     if (engine::SpriteRenderer* look = _heroLook.Get(); look && to.x != hero->GetPosition().x)

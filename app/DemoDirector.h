@@ -2,7 +2,9 @@
 // Runs the demo scene that roomhop shows until the game proper arrives: the hero stands in one
 // of the tower's rooms; the Hop button (or the space key, or a tap on the hero) sends it to the
 // next room with a tween, turned to face the way it goes, with a sound and a counter. A star
-// spins for ever on a looping tween. The scene is assets/Demo/Demo.json.
+// spins for ever on a looping tween. The scene is assets/Demo/Demo.json. Its `room` may be any
+// number: it is counted round the rooms.
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Ref.h"
@@ -35,9 +37,13 @@ protected:
     void OnFrame() override;
     void OnDestroy() override;
     void OnPointerClick(const engine::PointerEvent& e) override;
+    // Says how many hops the run made: what the demo would save, it logs.
+    void OnAppQuit() override;
 
 private:
     void ShowCount();
+    // `room` as an index into _rooms (not empty).
+    int RoomIndex(int64_t room) const;
 
     engine::Ref<engine::Transform> _hero;
     engine::Ref<engine::SpriteRenderer> _heroLook;

@@ -2,9 +2,12 @@
 
 #include <CLI/CLI.hpp>
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <string_view>
+
+#include "app/OutputFile.h"
 
 namespace roomhop {
 namespace {
@@ -25,20 +28,56 @@ bool ParseSize(std::string_view text, int& width, int& height) {
     return number(text.substr(0, x), width) && number(text.substr(x + 1), height);
 }
 
+// Number options check their own text and say their range in words (CLI11's checks print the
+// limits of the type: a 309-digit number for "at least 1", and they let "nan" through).
+CLI::Validator WholeNumber(uint64_t lowest, uint64_t highest) {
+    const std::string range = "a whole number of " +
+                              (lowest > 0 ? "at least " + std::to_string(lowest) + " and " : std::string()) +
+                              "at most " + std::to_string(highest);
+    return CLI::Validator(
+        [=](std::string& text) -> std::string {
+            uint64_t value = 0;
+            const char* end = text.data() + text.size();
+            const bool digits = !text.empty() && text.find_first_not_of("0123456789") == std::string::npos &&
+                                std::from_chars(text.data(), end, value).ptr == end;  // also false past 2^64
+            if (digits && value >= lowest && value <= highest) return {};
+            return "expected " + range + ", got \"" + text + "\"";
+        },
+        range);
+}
+
+CLI::Validator Decimal(double lowest, double highest, const std::string& range) {
+    return CLI::Validator(
+        [=](std::string& text) -> std::string {
+            double value = 0;
+            const char* end = text.data() + text.size();
+            const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+            if (ec == std::errc() && ptr == end && std::isfinite(value) && value >= lowest &&
+                value <= highest)
+                return {};
+            return "expected " + range + ", got \"" + text + "\"";
+        },
+        range);
+}
+
 }  // namespace
 
 std::optional<int> ParseCommandLine(int argc, char** argv, RunOptions& options) {
     CLI::App app{"Roomhop: drag the hero from room to room."};
     app.set_help_flag("-h,--help", "Show this help and exit");
+    // A mistake is one line naming the option, like --size's own below.
+    app.failure_message(
+        [](const CLI::App*, const CLI::Error& e) { return std::string(e.what()) + " (see --help)\n"; });
 
     app.add_flag("--headless", options.Headless, "Run without a window or sound device");
-    app.add_option("--seed", options.Seed, "Seed of the shared random generator (repeatable plays)");
+    app.add_option("--seed", options.Seed, "Seed of the shared random generator (repeatable plays)")
+        ->check(WholeNumber(0, UINT32_MAX));
     app.add_option("--dt", options.FixedDeltaTime, "Fixed frame step in seconds (default 1/60)")
-        ->check(CLI::Range(1e-4, 1.0));
-    auto* frames =
-        app.add_option("--frames", options.Frames, "Stop after N frames")->check(CLI::PositiveNumber);
+        ->check(Decimal(1e-4, 1.0, "seconds from 0.0001 to 1"));
+    auto* frames = app.add_option("--frames", options.Frames, "Stop after N frames")
+                       ->check(WholeNumber(1, RunOptions::kMaxFrames));
     app.add_option("--seconds", options.Seconds, "Stop after S seconds of frame time")
-        ->check(CLI::NonNegativeNumber)
+        ->check(Decimal(0, RunOptions::kMaxSeconds, "seconds from 0 to 86400 (a day)"))
         ->excludes(frames);
     app.add_option("--data-dir", options.DataDir, "Persistent data folder (saves, preferences, logs)");
     app.add_option("--assets", options.AssetOverlays, "Asset overlay folder; repeatable, later ones win")
@@ -81,9 +120,11 @@ std::optional<int> ParseCommandLine(int argc, char** argv, RunOptions& options) 
                        : level == "error" ? engine::LogLevel::Error
                                           : engine::LogLevel::Info;
     options.AllowLandscape = !noRotate;
-    if (!options.Screenshot.empty() && options.Screenshot.extension() != ".png") {
-        std::fprintf(stderr, "--screenshot: the file must end in .png\n");
-        return 2;
+    if (!options.Screenshot.empty()) {
+        if (const std::string why = OutputFile::CheckScreenshotName(options.Screenshot); !why.empty()) {
+            std::fprintf(stderr, "--screenshot: %s\n", why.c_str());
+            return 2;
+        }
     }
     return std::nullopt;
 }

@@ -28,10 +28,13 @@ struct RunOptions {
     bool AllowLandscape = true;
 
     static constexpr float kDefaultDeltaTime = 1.0f / 60.0f;
+    // A run lasts at most a day: of frame time for --seconds, of frames at 60 a second for --frames.
+    static constexpr double kMaxSeconds = 86400;
+    static constexpr uint64_t kMaxFrames = 86400 * 60;
 };
 
 // Parses argv. Returns an exit code when the run should end now (0 after --help, 2 for a bad
-// option, whose message is printed), nothing when it should go on.
+// option, whose message is printed in one line naming it), nothing when it should go on.
 std::optional<int> ParseCommandLine(int argc, char** argv, RunOptions& options);
 
 }  // namespace roomhop

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <sstream>
 
+#include "app/OutputFile.h"
+#include "app/RunOptions.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
+#include "engine/io/AtomicFile.h"
+#include "engine/io/JsonText.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/render/Camera.h"
@@ -19,9 +21,22 @@ namespace {
 
 using Json = nlohmann::json;
 
+static_assert(ScriptRunner::MaxTime == RunOptions::kMaxSeconds, "a step may come as late as a run may last");
+
+// A name from the script, quoted for a message: escaped and cut short, so the message stays one
+// short line whatever the script holds.
+std::string Quoted(const std::string& text) {
+    return engine::JsonText::Preview(Json(text), 60);
+}
+
+// Screen pixels or world units; far beyond any screen or level, and safe to compute with as floats.
+constexpr double kMaxCoordinate = 1e6;
+
 bool IsPoint(const Json& v) {
-    return v.is_array() && v.size() == 2 && v[0].is_number() && v[1].is_number() &&
-           std::isfinite(v[0].get<double>()) && std::isfinite(v[1].get<double>());
+    auto coordinate = [](const Json& c) {
+        return c.is_number() && std::abs(c.get<double>()) <= kMaxCoordinate;  // NaN fails too
+    };
+    return v.is_array() && v.size() == 2 && coordinate(v[0]) && coordinate(v[1]);
 }
 
 // A pointer step names exactly one place: an object, a screen point or a world point.
@@ -35,7 +50,7 @@ std::string CheckPointerTarget(const ScriptStep& step) {
         return "\"object\" must be a path like \"Root/Child\"";
     for (const char* key : {"screen", "world"})
         if (step.Args.contains(key) && !IsPoint(step.Args[key]))
-            return std::string("\"") + key + "\" must be [x, y]";
+            return std::string("\"") + key + "\" must be [x, y], each within +-1000000";
     return {};
 }
 
@@ -46,12 +61,18 @@ std::string CheckFile(const ScriptStep& step) {
     return {};
 }
 
+// The rule --screenshot follows too.
+std::string CheckScreenshotFile(const ScriptStep& step) {
+    if (std::string why = CheckFile(step); !why.empty()) return why;
+    return OutputFile::CheckScreenshotName(step.Args["file"].get<std::string>());
+}
+
 // Where an object is on the screen: the centre of an interface element's rectangle, else the
 // centre of its collider (box, then 2D), else its position, seen by the main camera.
 std::string ScreenPositionOf(engine::Engine& engine, const std::string& path, glm::vec2& screen) {
     engine::SceneObject* object = engine.GetScene().FindByPath(path);
-    if (!object) return "no object at path \"" + path + "\"";
-    if (!object->IsActiveInHierarchy()) return "object \"" + path + "\" is inactive";
+    if (!object) return "no object at path " + Quoted(path);
+    if (!object->IsActiveInHierarchy()) return "object " + Quoted(path) + " is inactive";
     if (auto* rect = object->GetComponent<engine::RectTransform>()) {
         engine::Canvas::UpdateAllLayouts(engine.GetScene());
         glm::vec3 corners[4];
@@ -65,7 +86,7 @@ std::string ScreenPositionOf(engine::Engine& engine, const std::string& path, gl
         return {};
     }
     engine::Camera* camera = engine::Camera::GetMain(engine.GetScene());
-    if (!camera) return "no main camera to find \"" + path + "\" on the screen";
+    if (!camera) return "no main camera to find " + Quoted(path) + " on the screen";
     // A collider's centre is where a finger would aim; the pivot may sit at an edge (the feet).
     glm::vec3 world = object->GetTransform().GetPosition();
     if (auto* box = object->GetComponent<engine::BoxCollider>())
@@ -94,7 +115,11 @@ std::string ResolvePointer(const ScriptStep& step, ScriptContext& context, glm::
 }  // namespace
 
 std::string ScriptStep::Describe() const {
-    return "step " + std::to_string(Number) + (Verb.empty() ? std::string() : " (" + Verb + ")");
+    const bool plain = Verb.size() <= 40 && std::all_of(Verb.begin(), Verb.end(), [](char c) {
+                           return c > ' ' && c < 127 && c != '"' && c != '(' && c != ')';
+                       });
+    const std::string verb = plain ? Verb : Quoted(Verb);
+    return "step " + std::to_string(Number) + (Verb.empty() ? std::string() : " (" + verb + ")");
 }
 
 ScriptRunner::ScriptRunner() {
@@ -104,7 +129,7 @@ ScriptRunner::ScriptRunner() {
         [](const ScriptStep& step) -> std::string {
             if (!step.Args.contains("key") || !step.Args["key"].is_string()) return "needs \"key\"";
             if (!engine::Input::KeyFromName(step.Args["key"].get<std::string>()))
-                return "unknown key \"" + step.Args["key"].get<std::string>() + "\"";
+                return "unknown key " + Quoted(step.Args["key"].get<std::string>());
             return {};
         },
         [this](const ScriptStep& step, ScriptContext& context) -> std::string {
@@ -122,11 +147,12 @@ ScriptRunner::ScriptRunner() {
         std::string error;
         return context.Dump(step.Args["file"].get<std::string>(), error) ? std::string() : error;
     });
-    AddVerb("screenshot", CheckFile, [](const ScriptStep& step, ScriptContext& context) -> std::string {
-        if (!context.Screenshot) return "screenshots are not available in this run";
-        std::string error;
-        return context.Screenshot(step.Args["file"].get<std::string>(), error) ? std::string() : error;
-    });
+    AddVerb(
+        "screenshot", CheckScreenshotFile, [](const ScriptStep& step, ScriptContext& context) -> std::string {
+            if (!context.Screenshot) return "screenshots are not available in this run";
+            std::string error;
+            return context.Screenshot(step.Args["file"].get<std::string>(), error) ? std::string() : error;
+        });
 }
 
 void ScriptRunner::AddPointerVerbs() {
@@ -134,7 +160,9 @@ void ScriptRunner::AddPointerVerbs() {
     const std::pair<const char*, Push> single[] = {{"press", &engine::Input::PushPointerDown},
                                                    {"move", &engine::Input::PushPointerMove},
                                                    {"release", &engine::Input::PushPointerUp}};
-    for (const auto& [verb, push] : single) {
+    for (const auto& [verb, method] : single) {
+        // A copy to capture: clang before 16 cannot capture a structured binding.
+        const Push push = method;
         AddVerb(verb, CheckPointerTarget,
                 [push](const ScriptStep& step, ScriptContext& context) -> std::string {
                     glm::vec2 screen;
@@ -165,19 +193,39 @@ void ScriptRunner::AddVerb(const std::string& verb, Checker check, Action run) {
 
 bool ScriptRunner::Load(const std::filesystem::path& file, std::string& error) {
     _source = "script " + file.string();
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = _source + ": cannot be read";
+    _steps.clear();
+    std::error_code ec;
+    // Read whole before the first frame: a FIFO or a device would never end.
+    if (!std::filesystem::is_regular_file(file, ec)) {
+        error = _source + ": not a regular file";
         return false;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    Json script = Json::parse(text.str(), nullptr, false);
-    if (script.is_discarded()) {
-        error = _source + ": not valid JSON";
+    const uintmax_t size = std::filesystem::file_size(file, ec);
+    if (!ec && size > MaxBytes) {
+        error = _source + ": larger than " + std::to_string(MaxBytes) + " bytes, the most a script may hold";
         return false;
     }
-    return Parse(script, error);
+    std::string why;
+    const std::optional<std::string> text = engine::AtomicFile::Read(file, &why, MaxBytes);
+    if (!text) {
+        error = _source + ": " + why;
+        return false;
+    }
+    return ParseText(*text, error);
+}
+
+bool ScriptRunner::ParseText(std::string_view text, std::string& error) {
+    std::string why;
+    const std::optional<Json> script = engine::JsonText::Parse(text, why);
+    if (!script) {
+        _steps.clear();
+        // The parser's message quotes what it read last, which may be a whole long string.
+        constexpr size_t kLongest = 160;
+        if (why.size() > kLongest) why = why.substr(0, kLongest) + "...";
+        error = _source + ": not valid JSON: " + why;
+        return false;
+    }
+    return Parse(*script, error);
 }
 
 bool ScriptRunner::Parse(const nlohmann::json& script, std::string& error) {
@@ -188,12 +236,18 @@ bool ScriptRunner::Parse(const nlohmann::json& script, std::string& error) {
         error = _source + ": expected a list of steps";
         return false;
     }
+    if (script.size() > MaxSteps) {
+        error = _source + ": " + std::to_string(script.size()) + " steps, more than the " +
+                std::to_string(MaxSteps) + " a script may hold";
+        return false;
+    }
     for (size_t i = 0; i < script.size(); ++i) {
         ScriptStep step;
         step.Number = static_cast<int>(i + 1);
         const Json& s = script[i];
         auto fail = [&](const std::string& why) {
             error = _source + ": " + step.Describe() + ": " + why;
+            _steps.clear();  // nothing of a bad script runs
             return false;
         };
         if (!s.is_object()) return fail("expected an object like {\"t\": 1, \"do\": \"tap\", ...}");
@@ -201,9 +255,13 @@ bool ScriptRunner::Parse(const nlohmann::json& script, std::string& error) {
         if (!s.contains("t") || !s["t"].is_number()) return fail("needs a time \"t\" in seconds");
         step.Time = s["t"].get<double>();
         if (!std::isfinite(step.Time) || step.Time < 0) return fail("\"t\" must be zero or more seconds");
+        // Later than any run may last: the step could never come.
+        if (step.Time > MaxTime)
+            return fail("\"t\" must be at most " + std::to_string(static_cast<int>(MaxTime)) +
+                        " seconds (a day of run time)");
         if (step.Verb.empty()) return fail("needs a verb \"do\"");
         auto verb = _verbs.find(step.Verb);
-        if (verb == _verbs.end()) return fail("unknown verb \"" + step.Verb + "\"");
+        if (verb == _verbs.end()) return fail("unknown verb " + Quoted(step.Verb));
         step.Args = s;
         if (verb->second.Check)
             if (std::string why = verb->second.Check(step); !why.empty()) return fail(why);

@@ -15,10 +15,16 @@
 // frame that starts at or after "t". A tap presses in one frame and releases in the next.
 // A step that is malformed, or whose object cannot be found when it runs, fails the run with a
 // message naming the step. Later layers add their own verbs with AddVerb.
+//
+// What a script may hold is capped, so a hostile file is refused at once instead of taking the
+// memory or the run: MaxBytes of text, nesting within JsonText::MaxDepth, MaxSteps steps, each at
+// most MaxTime seconds in; pointer coordinates within +-1,000,000; a screenshot's file ends in
+// ".png" (OutputFile's rule, as for --screenshot).
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -61,8 +67,14 @@ public:
     void AddVerb(const std::string& verb, Checker check, Action run);
     bool HasVerb(const std::string& verb) const { return _verbs.count(verb) != 0; }
 
-    // False and `error` ("script <file>: step 2 (tap): ...") when the file or a step is bad.
+    static constexpr size_t MaxBytes = size_t{4} << 20;
+    static constexpr size_t MaxSteps = 100000;
+    static constexpr double MaxTime = 86400;  // a day, the longest run (RunOptions::kMaxSeconds)
+
+    // False and `error` ("script <file>: step 2 (tap): ...") when the file or a step is bad;
+    // then no step is kept. Load reads regular files only.
     bool Load(const std::filesystem::path& file, std::string& error);
+    bool ParseText(std::string_view text, std::string& error);
     bool Parse(const nlohmann::json& script, std::string& error);
 
     bool UsesVerb(const std::string& verb) const;

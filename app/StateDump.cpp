@@ -1,5 +1,7 @@
 #include "app/StateDump.h"
 
+#include "app/OutputFile.h"
+
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -31,9 +33,11 @@ nlohmann::ordered_json StateDump::Build(engine::Engine& engine, const engine::Lo
 
 bool StateDump::Write(const std::filesystem::path& file, engine::Engine& engine,
                       const engine::LogCapture* log, const GameSection& game, std::string& error) {
-    const std::string text = Build(engine, log, game).dump(2) + "\n";
-    std::error_code ec;
-    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
+    error = OutputFile::CheckWritable(file);
+    if (!error.empty()) return false;
+    // Strings from outside (object names, log lines) may hold invalid UTF-8: replaced, not fatal.
+    const std::string text =
+        Build(engine, log, game).dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
     error = engine::AtomicFile::Write(file, text);
     return error.empty();
 }

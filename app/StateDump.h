@@ -27,7 +27,8 @@ public:
 
     static nlohmann::ordered_json Build(engine::Engine& engine, const engine::LogCapture* log,
                                         const GameSection& game = {});
-    // Writes Build() atomically; false and `error` on failure.
+    // Writes Build() atomically (OutputFile's rule: the folder must exist); false and `error` on
+    // failure, the file then as it was.
     static bool Write(const std::filesystem::path& file, engine::Engine& engine,
                       const engine::LogCapture* log, const GameSection& game, std::string& error);
 };

@@ -2,6 +2,7 @@
 // for the command line and Application.h for what a run does.
 #include "app/Application.h"
 #include "app/RunOptions.h"
+#include "app/StopSignals.h"
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
@@ -10,6 +11,8 @@
 int main(int argc, char** argv) {
     roomhop::RunOptions options;
     if (auto exitCode = roomhop::ParseCommandLine(argc, argv, options)) return *exitCode;
+    // Before SDL starts: a signal then ends any kind of run at the next frame.
+    roomhop::StopSignals::Install();
     roomhop::Application app(std::move(options));
     if (int failed = app.Start()) return failed;
 #ifdef __EMSCRIPTEN__

@@ -3,9 +3,41 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
-#include <system_error>
+#include "engine/io/AtomicFile.h"
 
 namespace engine {
+namespace {
+
+// An SDL stream that appends to a string, so the PNG is made in memory and written in one go.
+std::string* Buffer(SDL_RWops* rw) {
+    return static_cast<std::string*>(rw->hidden.unknown.data1);
+}
+
+SDL_RWops* OpenAppending(std::string& out) {
+    SDL_RWops* rw = SDL_AllocRW();
+    if (!rw) return nullptr;
+    rw->type = SDL_RWOPS_UNKNOWN;
+    rw->hidden.unknown.data1 = &out;
+    rw->size = [](SDL_RWops* s) -> Sint64 { return static_cast<Sint64>(Buffer(s)->size()); };
+    rw->seek = [](SDL_RWops* s, Sint64 offset, int whence) -> Sint64 {
+        // Append only: the encoders ask where they are, never go back.
+        if (offset == 0 && (whence == RW_SEEK_CUR || whence == RW_SEEK_END))
+            return static_cast<Sint64>(Buffer(s)->size());
+        return SDL_SetError("the PNG buffer cannot seek");
+    };
+    rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+    rw->write = [](SDL_RWops* s, const void* data, size_t size, size_t count) -> size_t {
+        Buffer(s)->append(static_cast<const char*>(data), size * count);
+        return count;
+    };
+    rw->close = [](SDL_RWops* s) -> int {
+        SDL_FreeRW(s);
+        return 0;
+    };
+    return rw;
+}
+
+}  // namespace
 
 PixelImage Screenshot::Read(SDL_Renderer* renderer, std::string* error) {
     PixelImage image;
@@ -26,24 +58,32 @@ PixelImage Screenshot::Read(SDL_Renderer* renderer, std::string* error) {
     return image;
 }
 
-bool Screenshot::SavePng(const PixelImage& image, const std::filesystem::path& file, std::string& error) {
+std::optional<std::string> Screenshot::EncodePng(const PixelImage& image, std::string& error) {
     if (image.Pixels.empty()) {
         error = "nothing was drawn";
-        return false;
+        return std::nullopt;
     }
-    std::error_code ec;
-    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
     SDL_Surface* surface =
         SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(image.Pixels.data()), image.Width,
                                            image.Height, 32, image.Width * 4, SDL_PIXELFORMAT_ARGB8888);
     if (!surface) {
         error = SDL_GetError();
-        return false;
+        return std::nullopt;
     }
-    const bool ok = IMG_SavePNG(surface, file.string().c_str()) == 0;
-    if (!ok) error = std::string("cannot write ") + file.string() + ": " + SDL_GetError();
+    std::string png;
+    SDL_RWops* out = OpenAppending(png);
+    const bool ok = out && IMG_SavePNG_RW(surface, out, 1) == 0;
+    if (!ok) error = std::string("cannot encode the PNG: ") + SDL_GetError();
     SDL_FreeSurface(surface);
-    return ok;
+    if (!ok) return std::nullopt;
+    return png;
+}
+
+bool Screenshot::SavePng(const PixelImage& image, const std::filesystem::path& file, std::string& error) {
+    const std::optional<std::string> png = EncodePng(image, error);
+    if (!png) return false;
+    error = AtomicFile::Write(file, *png);
+    return error.empty();
 }
 
 bool Screenshot::SavePng(SDL_Renderer* renderer, const std::filesystem::path& file, std::string& error) {

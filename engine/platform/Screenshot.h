@@ -3,6 +3,7 @@
 // presented (a presented back buffer holds nothing defined).
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,7 +23,10 @@ class Screenshot {
 public:
     // The whole current render target; empty on failure (and `error` says why).
     static PixelImage Read(SDL_Renderer* renderer, std::string* error = nullptr);
-    // Writes the current render target as PNG, creating the folder; false and `error` on failure.
+    // The image as PNG file content; nothing (and `error`) when it cannot be encoded.
+    static std::optional<std::string> EncodePng(const PixelImage& image, std::string& error);
+    // Writes the current render target as PNG the way saves are written (AtomicFile): the file
+    // holds the old picture or the whole new one. Creates no folder. False and `error` on failure.
     static bool SavePng(SDL_Renderer* renderer, const std::filesystem::path& file, std::string& error);
     static bool SavePng(const PixelImage& image, const std::filesystem::path& file, std::string& error);
 };

@@ -77,6 +77,9 @@ std::unique_ptr<SdlVideo> SdlVideo::Open(const VideoSettings& settings, std::str
     SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");  // touch is read as touch, mouse as mouse
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    // SIGINT and SIGTERM are left to the program: SDL's handlers turn them into quit events that
+    // only a window's event pump reads, so an offscreen run never stopped.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SetAllowedOrientations(settings.AllowLandscape);
 
     if (!offscreen) {

@@ -42,8 +42,9 @@ void TextureCache::Clear() {
 int TextureCache::ScaleStep(float scale) {
     constexpr int kLowest = -8 * 6, kHighest = 8 * 5;  // 1/64 .. 32 times the image's own size
     if (!(scale > 0)) return kLowest;
-    const int step = static_cast<int>(std::ceil(std::log2(scale) * 8.0 - 1e-4));
-    return std::clamp(step, kLowest, kHighest);
+    // Clamped before it becomes an int: an enormous or infinite drawn size has no int step.
+    const double step = std::ceil(std::log2(scale) * 8.0 - 1e-4);
+    return static_cast<int>(std::clamp(step, double{kLowest}, double{kHighest}));
 }
 
 float TextureCache::StepScale(int step) {

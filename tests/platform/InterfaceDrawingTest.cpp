@@ -2,6 +2,10 @@
 // by raw images, clipping and text placement.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
+#include "engine/platform/TextureCache.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -217,6 +221,39 @@ TEST(PlatformInterfaceDrawing, WrappedTextBreaksAtSpacesWithinItsWidth) {
         inLine = ink;
     }
     EXPECT_GE(lines, 3);
+}
+
+// Vector images are rasterised at a step of their drawn size; a size from a hostile template
+// (up to float's largest, or beyond it once multiplied out) has a step all the same.
+TEST(PlatformInterfaceDrawing, AnyDrawnSizeHasATextureStep) {
+    struct Case {
+        float Scale;
+        int Step;
+    };
+    const float inf = std::numeric_limits<float>::infinity();
+    const Case cases[] = {{1, 0},
+                          {2, 8},
+                          {0.5f, -8},
+                          {1e30f, 40},
+                          {3e38f, 40},
+                          {inf, 40},
+                          {0, -48},
+                          {-1, -48},
+                          {1e-30f, -48},
+                          {std::numeric_limits<float>::denorm_min(), -48},
+                          {std::nanf(""), -48}};
+    for (const Case& c : cases)
+        EXPECT_EQ(engine::TextureCache::ScaleStep(c.Scale), c.Step) << c.Scale;
+
+    ROOMHOP_REQUIRE_RIG();
+    OffscreenRig rig;
+    rig.AddCamera();
+    rig.AddSprite("Huge", "white.svg", {0, 0, 0}).GetTransform().SetLocalScale({3e38f, 3e38f, 1});
+    auto& canvas = AddCanvas(rig);
+    AddElement(rig, canvas, "Huge Panel", {3e38f, 3e38f})
+        .AddComponent<engine::Image>()
+        .SetSprite(engine::Sprite::LoadFromFile(DataFile("blue.svg")));
+    EXPECT_FALSE(rig.DrawFrame().Pixels.empty()) << "the frame is drawn";
 }
 
 }  // namespace

@@ -156,11 +156,51 @@ TEST_F(PlatformScript, BadStepsFailWithAMessageNamingTheStep) {
         {R"([{"t": 0, "do": "dump"}])", "step 1 (dump): needs \"file\""},
         {R"([{"t": 0, "do": "tap", "object": "Hero"}, {"t": 0.1, "do": "tap", "object": "UI/Nothing"}])",
          "step 2 (tap): no object at path \"UI/Nothing\""},
+        // Steps no run could reach, points no float holds, names that would break the line.
+        {R"([{"t": 86400.5, "do": "tap", "object": "Hero"}])", "step 1 (tap): \"t\" must be at most 86400"},
+        {R"([{"t": 1e308, "do": "key", "key": "Q"}])", "step 1 (key): \"t\" must be at most 86400"},
+        {R"([{"t": 0, "do": "move", "screen": [1e300, 0]}])", "step 1 (move): \"screen\" must be [x, y]"},
+        {R"([{"t": 0, "do": "tap", "world": [0, -1e7]}])", "step 1 (tap): \"world\" must be [x, y]"},
+        {R"([{"t": 0, "do": "screenshot", "file": "shot.jpg"}])",
+         "step 1 (screenshot): the file must end in .png"},
+        {R"([{"t": 0, "do": "fl\ny"}])", R"(step 1 ("fl\ny"): unknown verb "fl\ny")"},
+        {R"([{"t": 0, "do": "tap", "object": "UI/\nPlay"}])", R"(no object at path "UI/\nPlay")"},
     };
     for (const Case& c : cases) {
         ScriptRunner fresh;
         const std::string error = Play(fresh, Json::parse(c.Script));
         EXPECT_NE(error.find(c.Expected), std::string::npos) << c.Script << "\n  gave: " << error;
+        EXPECT_EQ(error.find('\n'), std::string::npos) << "one line: " << error;
+    }
+}
+
+TEST_F(PlatformScript, HostileScriptTextIsRefusedWithOneShortLineAndNoSteps) {
+    struct Case {
+        const char* Name;
+        std::string Text;
+        const char* Expected;
+    };
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    std::string manySteps = "[";
+    for (size_t i = 0; i <= ScriptRunner::MaxSteps; ++i)
+        manySteps += R"({"t":0,"do":"key","key":"Q"},)";
+    manySteps.back() = ']';
+    const Case cases[] = {
+        {"a deep value in a step", R"([{"t": 0, "do": "tap", "object": "Hero", "x": )" + deep + "}]",
+         "nested deeper than 256 levels"},
+        {"too many steps", manySteps, "more than the 100000 a script may hold"},
+        {"an unterminated long string", "[\"" + std::string(1 << 20, 'a'), "not valid JSON"},
+        {"a good step, then a step never reached",
+         R"([{"t": 0, "do": "key", "key": "Q"}, {"t": 1e308, "do": "key", "key": "Q"}])", "at most 86400"},
+    };
+    for (const Case& c : cases) {
+        ScriptRunner fresh;
+        std::string error;
+        EXPECT_FALSE(fresh.ParseText(c.Text, error)) << c.Name;
+        EXPECT_NE(error.find(c.Expected), std::string::npos) << c.Name << ": " << error.substr(0, 300);
+        EXPECT_EQ(error.find('\n'), std::string::npos) << c.Name;
+        EXPECT_LT(error.size(), 300u) << c.Name;
+        EXPECT_TRUE(fresh.GetSteps().empty()) << c.Name << ": nothing of a bad script runs";
     }
 }
 
