@@ -1,27 +1,35 @@
 # The two commands a player or a developer needs: `make play` and `make test`.
+# `make play` installs and builds only the game (no test suites, benchmarks or their packages);
+# `make test` installs everything the tests, benchmarks and fuzzers need and builds it all. Both
+# use the same build folder: the game is compiled once for either.
 BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: play test build deps configure bench clean format
+.PHONY: play test build deps deps-play configure bench clean format
 
 deps:
 	@bash scripts/setup-deps
 
+deps-play:
+	@bash scripts/setup-deps play
+
 configure: deps
-	@cmake -S . -B $(BUILD) -G Ninja $(CMAKE_FLAGS) > /dev/null
+	@cmake -S . -B $(BUILD) -G Ninja -DROOMHOP_TESTS=ON -DROOMHOP_BENCH=ON $(CMAKE_FLAGS) > /dev/null
 
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
-play: build
-	./$(BUILD)/app/roomhop $(ARGS)
+play: deps-play
+	@cmake -S . -B $(BUILD) -G Ninja -DROOMHOP_TESTS=OFF -DROOMHOP_BENCH=OFF $(CMAKE_FLAGS) > /dev/null
+	@cmake --build $(BUILD) -j $(JOBS) --target roomhop
+	$(BUILD)/app/roomhop $(ARGS)
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 300
 
 bench: build
-	./$(BUILD)/bench/roomhop_bench
+	$(BUILD)/bench/roomhop_bench
 
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
