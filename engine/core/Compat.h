@@ -1,7 +1,7 @@
 #pragma once
 // Stand-ins for the few C++20 library pieces the browser toolchain's libc++ 13 lacks, where the
 // language itself has them: the <coroutine> names (its <experimental/coroutine> has the same
-// machinery), float to_chars / double from_chars and std::ranges::find. Elsewhere this is just the standard
+// machinery), and float to_chars / double from_chars. Elsewhere this is just the standard
 // headers. Code that needs either includes this instead of <coroutine> or <charconv>; the
 // browser build also includes it first in every file (web/CMakeLists.txt).
 #include <charconv>
@@ -27,12 +27,9 @@ using std::experimental::suspend_never;
 
 #if defined(_LIBCPP_VERSION) && _LIBCPP_VERSION < 14000
 #include <cerrno>
-#include <concepts>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <iterator>
-#include <ranges>
 #include <string>
 #include <system_error>
 
@@ -70,21 +67,5 @@ inline from_chars_result from_chars(const char* first, const char* last, double&
     return {stop, errc{}};
 }
 
-namespace ranges {
-// find over an iterator pair or a range; no projection.
-struct RoomhopFind {
-    template <std::input_iterator I, std::sentinel_for<I> S, class T>
-    constexpr I operator()(I first, S last, const T& value) const {
-        for (; first != last; ++first)
-            if (*first == value) break;
-        return first;
-    }
-    template <input_range R, class T>
-    constexpr iterator_t<R> operator()(R&& range, const T& value) const {
-        return (*this)(ranges::begin(range), ranges::end(range), value);
-    }
-};
-inline constexpr RoomhopFind find{};
-}  // namespace ranges
 }  // namespace std
 #endif

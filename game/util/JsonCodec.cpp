@@ -1,8 +1,8 @@
 #include "game/util/JsonCodec.h"
 
-#include <charconv>
 #include <utility>
 
+#include "engine/core/Compat.h"  // float to_chars / from_chars
 #include "engine/io/JsonText.h"
 
 namespace roomhop {

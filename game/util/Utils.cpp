@@ -1,5 +1,6 @@
 #include "game/util/Utils.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <filesystem>
@@ -164,7 +165,9 @@ void Utils::ClearChildObjects(engine::Transform& transform,
     engine::SceneObject& parent = transform.GetSceneObject();
     engine::Scene& scene = SceneOf(parent);
     for (const auto& child : parent.GetChildren()) {
-        if (exception && std::ranges::find(*exception, &child->GetTransform()) != exception->end()) continue;
+        if (exception &&
+            std::find(exception->begin(), exception->end(), &child->GetTransform()) != exception->end())
+            continue;
         scene.Destroy(*child);
     }
 }
