@@ -6,7 +6,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: play test build deps deps-play configure bench clean format
+.PHONY: play test build deps deps-play configure bench clean format web serve-web web-test
 
 deps:
 	@bash scripts/setup-deps
@@ -30,6 +30,16 @@ test: build
 
 bench: build
 	$(BUILD)/bench/roomhop_bench
+
+# The browser build (build-web/); its libraries are built once into a cache outside the tree.
+web:
+	@bash scripts/web-build $(WEB_CMAKE_FLAGS)
+
+serve-web:
+	@bash scripts/serve-web
+
+web-test:
+	@bash scripts/web-test
 
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
