@@ -57,6 +57,17 @@ private:
     using Name = std::filesystem::path::string_type;
     using Key = std::tuple<Name, int>;
     using KeyView = std::tuple<std::basic_string_view<Name::value_type>, int>;  // looks up without copying
+    // Orders owned keys and views alike (as views): comparing the two tuple types directly is
+    // not something every standard library offers.
+    struct KeyLess {
+        using is_transparent = void;
+        static KeyView View(const Key& k) { return {std::get<0>(k), std::get<1>(k)}; }
+        static KeyView View(const KeyView& k) { return k; }
+        template <class A, class B>
+        bool operator()(const A& a, const B& b) const {
+            return View(a) < View(b);
+        }
+    };
     struct Pixels;
 
     const Entry& Get(const std::filesystem::path& file, int step, int width, int height);
@@ -65,7 +76,7 @@ private:
     Entry Upload(const std::filesystem::path& file, Pixels& pixels);
 
     SDL_Renderer* _renderer;
-    std::map<Key, Entry, std::less<>> _entries;
+    std::map<Key, Entry, KeyLess> _entries;
 };
 
 }  // namespace engine
