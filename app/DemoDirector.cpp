@@ -4,10 +4,10 @@
 #include <string>
 
 #include "engine/audio/AudioSource.h"
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/runtime/Engine.h"
 #include "engine/scene/FieldTable.h"
 #include "engine/scene/Transform.h"
 #include "engine/tween/TweenManager.h"

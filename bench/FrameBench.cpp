@@ -4,12 +4,12 @@
 // Run: roomhop_bench --benchmark_filter=Frame
 #include <benchmark/benchmark.h>
 
-#include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/WorldDrawListBuilder.h"
+#include "engine/runtime/Engine.h"
 #include "engine/scene/Scene.h"
 #include "engine/tasks/TaskHandle.h"
 #include "engine/tasks/TaskWaits.h"

@@ -10,13 +10,13 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/Engine.h"
 #include "engine/platform/FontLocator.h"
 #include "engine/platform/SdlRenderBackend.h"
 #include "engine/platform/SdlVideo.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/runtime/Engine.h"
 #include "engine/scene/Scene.h"
 
 namespace {

@@ -2,12 +2,12 @@
 // carry sorting groups, plus a label per unit, seen by one orthographic camera.
 #include <benchmark/benchmark.h>
 
-#include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SortingGroup.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextLabel.h"
 #include "engine/render/WorldDrawListBuilder.h"
+#include "engine/runtime/Engine.h"
 #include "engine/scene/Scene.h"
 
 namespace {

@@ -10,8 +10,8 @@
 #include <fstream>
 #include <string>
 
-#include "engine/core/Engine.h"
 #include "engine/resources/Resources.h"
+#include "engine/runtime/Engine.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Scene.h"
 #include "engine/templates/Instantiate.h"

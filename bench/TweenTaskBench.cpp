@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/scene/Scene.h"
 #include "engine/tasks/TaskScheduler.h"
 #include "engine/tasks/TaskWaits.h"

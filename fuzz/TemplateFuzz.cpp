@@ -19,13 +19,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/WorldDrawListBuilder.h"
 #include "engine/resources/Resources.h"
 #include "engine/resources/TextAsset.h"
+#include "engine/runtime/Engine.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/FieldTable.h"
 #include "engine/scene/Scene.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/audio/AudioClip.h"
-#include "engine/core/Engine.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/Log.h"
 #include "engine/scene/FieldTable.h"
 #include "engine/scene/SceneObject.h"

@@ -5,13 +5,14 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/NullAudioBackend.h"
-#include "engine/core/Engine.h"
+#include "engine/core/EngineContext.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/SceneObject.h"
 
 namespace engine {
 
-AudioSystem::AudioSystem(Engine& engine) : _engine(engine), _backend(std::make_unique<NullAudioBackend>()) {}
+AudioSystem::AudioSystem(EngineContext& engine)
+    : _engine(engine), _backend(std::make_unique<NullAudioBackend>()) {}
 
 AudioSystem::~AudioSystem() = default;
 

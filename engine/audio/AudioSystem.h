@@ -16,7 +16,7 @@
 #include "engine/scene/FieldContext.h"
 
 namespace engine {
-class Engine;
+class EngineContext;
 class AudioClip;
 class AudioSource;
 
@@ -25,7 +25,7 @@ public:
     // The engine's own name for a voice, valid whatever the backend does with its handles.
     using VoiceId = uint64_t;  // 0 is no voice
 
-    explicit AudioSystem(Engine& engine);
+    explicit AudioSystem(EngineContext& engine);
     ~AudioSystem();
     AudioSystem(const AudioSystem&) = delete;
     AudioSystem& operator=(const AudioSystem&) = delete;
@@ -61,7 +61,7 @@ public:
     size_t GetLiveVoiceCount() const { return _voices.size(); }
 
 private:
-    Engine& _engine;
+    EngineContext& _engine;
     std::unique_ptr<IAudioBackend> _backend;
     float _masterVolume = 1;
     std::deque<AudioPlayRecord> _record;

@@ -1,17 +1,14 @@
 #pragma once
 // Pointer and key input. The platform backend (or a script, or a test) queues events at any time;
-// the first phase of each frame (ProcessEvents) lays the interface out, applies the events in
-// order and routes the pointer, so every hook of that frame sees the same state. Per-frame flags (pressed or
-// released this frame) hold from that phase until EndFrame, the very end of the frame.
+// the input phase of each frame (ProcessEvents) applies them in order, so every hook of that frame
+// sees the same state. Per-frame flags (pressed or released this frame) hold from that phase until
+// EndFrame, the very end of the frame.
 //
 // Pointer: the mouse and the first finger are one pointer (id 0), in screen pixels with the
-// origin at the bottom-left and y up. A press is routed to the topmost interface element that is
-// a ray target (canvases by sorting order, later drawn on top), else to the nearest box collider
-// under the main camera. Its object then gets OnPointerDown; moves beyond DragThreshold pixels
-// send OnPointerDrag to the drag receiver (see PointerReceiver.h); the release sends OnPointerUp
-// to the pressed object (and to the drag receiver when that is another object), and
-// OnPointerClick when the release is over the same object and no other object took the drag.
-// A press while the pointer is already down, or a release while it is up, only moves the pointer.
+// origin at the bottom-left and y up. A press while the pointer is already down, or a release
+// while it is up, only moves the pointer. Which object a press, drag or release reaches is the
+// router's business (IPointerRouter, set by the engine: interface first, then colliders); input
+// itself knows nothing of the interface or the world.
 #include <cstdint>
 #include <deque>
 #include <optional>
@@ -20,15 +17,22 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/core/Ref.h"
-#include "engine/input/PointerEvent.h"
-
 namespace engine {
 
-class Engine;
 class SceneObject;
-class Component;
-class Canvas;
+
+// Routes the pointer's presses, moves and releases to scene objects (engine/runtime/PointerRouter).
+class IPointerRouter {
+public:
+    virtual ~IPointerRouter() = default;
+    virtual void Press(glm::vec2 screenPoint) = 0;
+    // `pressed`: the pointer is down (a press is being held).
+    virtual void Move(glm::vec2 screenPoint, bool pressed) = 0;
+    virtual void Release(glm::vec2 screenPoint) = 0;
+    // The object that holds the current press; null when up or when the press hit nothing.
+    virtual SceneObject* GetPressedObject() const = 0;
+    virtual bool IsOverInterface(glm::vec2 screenPoint) const = 0;
+};
 
 class Input {
 public:
@@ -83,7 +87,10 @@ public:
         Count
     };
 
-    explicit Input(Engine& engine);
+    Input();
+
+    // Where pointer events go once applied; null: the pointer state only.
+    void SetRouter(IPointerRouter* router) { _router = router; }
 
     // Event queue, read at the start of the next frame.
     void PushPointerDown(float x, float y);
@@ -103,9 +110,11 @@ public:
     bool GetPointerDown() const { return _downThisFrame; }  // a press began in this frame
     bool GetPointerUp() const { return _upThisFrame; }      // a press ended in this frame
     // The object that holds the current press; null when up or when the press hit nothing.
-    SceneObject* GetPressedObject() const { return _pressTarget.Get(); }
+    SceneObject* GetPressedObject() const { return _router ? _router->GetPressedObject() : nullptr; }
     // True when an interface ray target lies under `screenPoint`.
-    bool IsPointerOverInterface(glm::vec2 screenPoint) const;
+    bool IsPointerOverInterface(glm::vec2 screenPoint) const {
+        return _router && _router->IsOverInterface(screenPoint);
+    }
     bool IsPointerOverInterface() const { return IsPointerOverInterface(_position); }
 
     // Key state.
@@ -126,42 +135,17 @@ private:
         glm::vec2 Position{0};
         Key KeyCode = Key::None;
     };
-    struct Target {
-        Ref<SceneObject> Hit;       // the element or collider object under the pointer
-        Ref<SceneObject> Receiver;  // where press and click go
-        Ref<SceneObject> Dragger;   // where drags go
-        glm::vec3 WorldPosition{0};
-        glm::vec3 PlaneNormal{0, 0, 1};  // later events stay in the plane through the hit point
-        Ref<Canvas> HitCanvas;           // an interface hit: the canvas of the element
-        bool IsInterface = false;
-    };
-
     void Press(glm::vec2 p);
     void Move(glm::vec2 p);
     void Release(glm::vec2 p);
-    Target FindTarget(glm::vec2 screenPoint) const;
-    glm::vec3 PointerWorldPosition(glm::vec2 screenPoint) const;
-    PointerEvent MakeEvent(glm::vec2 p) const;
-    template <class F>
-    static void Deliver(SceneObject* target, F&& hook);
 
-    Engine& _engine;
+    IPointerRouter* _router = nullptr;
     std::deque<QueuedEvent> _queue;
 
     glm::vec2 _position{0};
-    glm::vec2 _lastEventPosition{0};
-    glm::vec2 _pressPosition{0};
     bool _pressed = false;
     bool _downThisFrame = false;
     bool _upThisFrame = false;
-    bool _dragging = false;
-    bool _clickEligible = false;
-    bool _pressOnInterface = false;
-    Ref<Canvas> _pressCanvas;
-    glm::vec3 _pressPlanePoint{0};
-    glm::vec3 _pressPlaneNormal{0, 0, 1};
-    Ref<SceneObject> _pressTarget;
-    Ref<SceneObject> _dragTarget;
 
     std::vector<uint8_t> _keyHeld;
     std::vector<uint8_t> _keyDown;

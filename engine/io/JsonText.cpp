@@ -16,7 +16,9 @@ bool JsonText::IsWithinDepth(std::string_view text, int maxDepth) {
             continue;
         }
         switch (c) {
-            case '"': inString = true; break;
+            case '"':
+                inString = true;
+                break;
             case '[':
             case '{':
                 if (++depth > maxDepth) return false;
@@ -26,7 +28,8 @@ bool JsonText::IsWithinDepth(std::string_view text, int maxDepth) {
                 // An unbalanced closer is the parser's to report; do not let it hide later depth.
                 if (depth > 0) --depth;
                 break;
-            default: break;
+            default:
+                break;
         }
     }
     return true;

@@ -5,7 +5,7 @@
 #include <box2d/b2_body.h>
 #include <box2d/b2_world.h>
 
-#include "engine/core/Engine.h"
+#include "engine/core/EngineContext.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/SceneObject.h"

@@ -66,7 +66,7 @@ private:
     PhysicsWorld& _world;
 };
 
-PhysicsWorld::PhysicsWorld(Engine& engine)
+PhysicsWorld::PhysicsWorld(EngineContext& engine)
     : _engine(engine),
       _world(std::make_unique<b2World>(b2Vec2(0.0f, -9.81f))),
       _listener(std::make_unique<Listener>(*this)) {

@@ -22,14 +22,14 @@ class b2Body;
 class b2Contact;
 
 namespace engine {
-class Engine;
+class EngineContext;
 class SceneObject;
 class Body2D;
 class Collider2D;
 
 class PhysicsWorld {
 public:
-    explicit PhysicsWorld(Engine& engine);
+    explicit PhysicsWorld(EngineContext& engine);
     ~PhysicsWorld();
     PhysicsWorld(const PhysicsWorld&) = delete;
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
@@ -73,7 +73,7 @@ private:
     void Record(b2Contact& contact, bool begin);
     void DeliverContacts();
 
-    Engine& _engine;
+    EngineContext& _engine;
     std::unique_ptr<b2World> _world;
     std::unique_ptr<Listener> _listener;
     std::vector<Body2D*> _bodies;               // live bodies; each leaves in its OnDisable

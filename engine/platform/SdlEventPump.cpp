@@ -4,9 +4,9 @@
 
 #include <optional>
 
-#include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/platform/SdlVideo.h"
+#include "engine/runtime/Engine.h"
 
 namespace engine {
 namespace {

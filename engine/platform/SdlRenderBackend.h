@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Engine.h"
 #include "engine/platform/DrawListRasterizer.h"
 #include "engine/platform/Screenshot.h"
 #include "engine/platform/TextureCache.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/WorldDrawListBuilder.h"
+#include "engine/runtime/Engine.h"
 #include "engine/ui/InterfaceDrawListBuilder.h"
 
 namespace engine {

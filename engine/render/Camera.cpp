@@ -5,7 +5,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "engine/core/Engine.h"
+#include "engine/core/EngineContext.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 
@@ -76,7 +76,8 @@ glm::ivec2 Camera::GetTargetSize() const {
         const Screen& s = GetEngine().GetScreen();
         return {s.Width, s.Height};
     }
-    if (Engine* e = Engine::CurrentOrNull()) return {e->GetScreen().Width, e->GetScreen().Height};
+    if (EngineContext* e = EngineContext::CurrentOrNull())
+        return {e->GetScreen().Width, e->GetScreen().Height};
     const Screen s;
     return {s.Width, s.Height};
 }

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/scene/FieldContext.h"
+#include "engine/io/Json.h"
 
 namespace engine {
 class Resources;

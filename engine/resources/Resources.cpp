@@ -73,7 +73,7 @@ std::optional<fs::path> Resources::FindBeside(const fs::path& asset, std::string
     return file;
 }
 
-Resources::Resources(Engine& engine, std::vector<fs::path> roots) : _engine(engine) {
+Resources::Resources(EngineContext& engine, std::vector<fs::path> roots) : _engine(engine) {
     for (auto& r : roots)
         AddRoot(r);
 }

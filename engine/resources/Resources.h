@@ -30,7 +30,7 @@
 #include <vector>
 
 namespace engine {
-class Engine;
+class EngineContext;
 
 class Resources;
 
@@ -49,12 +49,12 @@ concept AssetType = requires {
 
 class Resources {
 public:
-    Resources(Engine& engine, std::vector<std::filesystem::path> roots);
+    Resources(EngineContext& engine, std::vector<std::filesystem::path> roots);
     ~Resources();
     Resources(const Resources&) = delete;
     Resources& operator=(const Resources&) = delete;
 
-    Engine& GetEngine() const { return _engine; }
+    EngineContext& GetEngine() const { return _engine; }
 
     // Adds an overlay root that wins over every earlier one; drops the cache.
     void AddRoot(const std::filesystem::path& root);
@@ -128,7 +128,7 @@ private:
     static void LogTooDeep(std::string_view path);
     void Remember(const Key& key, std::shared_ptr<const void> asset);
 
-    Engine& _engine;
+    EngineContext& _engine;
     std::vector<std::filesystem::path> _roots;
     std::vector<std::filesystem::path> _canonicalRoots;  // empty where a root does not exist
     std::map<Key, std::shared_ptr<const void>> _cache;   // null entries remember a miss

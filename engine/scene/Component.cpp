@@ -1,6 +1,6 @@
 #include "engine/scene/Component.h"
 
-#include "engine/core/Engine.h"
+#include "engine/core/EngineContext.h"
 #include "engine/scene/Scene.h"
 
 namespace engine {
@@ -16,7 +16,7 @@ const std::string& Component::GetName() const {
 Scene* Component::GetScene() const {
     return _owner ? _owner->GetScene() : nullptr;
 }
-Engine& Component::GetEngine() const {
+EngineContext& Component::GetEngine() const {
     return GetScene()->GetEngine();
 }
 

@@ -20,7 +20,7 @@ namespace engine {
 class SceneObject;
 class Transform;
 class Scene;
-class Engine;
+class EngineContext;
 struct Contact2D;
 struct PointerEvent;
 
@@ -34,7 +34,7 @@ public:
     // The scene the component lives in; null for template prototypes.
     Scene* GetScene() const;
     // The engine of the scene; only valid for components in a scene.
-    Engine& GetEngine() const;
+    EngineContext& GetEngine() const;
 
     bool IsEnabled() const { return _enabled; }
     void SetEnabled(bool enabled);

@@ -1,7 +1,6 @@
 #include "engine/scene/ComponentRegistry.h"
 
 #include "engine/core/Log.h"
-#include "engine/scene/EngineComponents.h"
 
 namespace engine {
 
@@ -25,10 +24,6 @@ void ComponentRegistry::TypeInfo::CopyFields(const Component& source, Component&
     void* dst = _cast(&copy);
     for (const FieldEntry& f : _fields)
         f.Copy(src, dst, ctx);
-}
-
-ComponentRegistry::ComponentRegistry() {
-    RegisterEngineComponents(*this);
 }
 
 bool ComponentRegistry::Add(std::unique_ptr<TypeInfo> info) {

@@ -4,7 +4,7 @@
 //
 //     registry.Register<Mover>("Mover");   // Mover::DeclareFields(FieldTable<Mover>&), if it has one
 //
-// The registry starts with the engine's own components (EngineComponents.cpp).
+// The registry starts empty; the engine registers its own components (runtime/EngineComponents).
 #include <map>
 #include <memory>
 #include <string>
@@ -52,7 +52,7 @@ public:
         std::vector<FieldEntry> _fields;
     };
 
-    ComponentRegistry();
+    ComponentRegistry() = default;
     ComponentRegistry(const ComponentRegistry&) = delete;
     ComponentRegistry& operator=(const ComponentRegistry&) = delete;
 

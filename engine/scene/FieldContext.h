@@ -2,14 +2,12 @@
 // What a declared field needs from its surroundings while it is loaded, copied or dumped:
 // resolving references and assets by path, finding the copy of an object inside a copied tree,
 // and writing references back as paths.
-#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 
-namespace engine {
+#include "engine/io/Json.h"
 
-// The JSON type of templates and dumps; keeps keys in the order they were written.
-using Json = nlohmann::ordered_json;
+namespace engine {
 
 class Object;
 class SceneObject;

@@ -2,9 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/core/Engine.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/Log.h"
-#include "engine/tasks/TaskScheduler.h"
 
 namespace engine {
 namespace {
@@ -23,7 +22,11 @@ void Guarded(Component& c, const char* hook, F&& f) {
 
 }  // namespace
 
-Scene::Scene(Engine& engine) : _engine(engine) {}
+Scene::Scene(EngineContext& engine) : _engine(engine) {}
+
+void Scene::Retire(Component& c) {
+    if (_onRetired) _onRetired(c.GetId());
+}
 
 Scene::~Scene() {
     // Run every destruction hook while the engine's services still exist.
@@ -107,7 +110,7 @@ void Scene::UpdateComponent(Component& c) {
         c._live = false;
         Guarded(c, "OnDisable", [&] { c.OnDisable(); });
         // Tasks end with their object's activity, not with the component's enabled switch.
-        if (!o.IsActiveInHierarchy()) _engine.GetTasks().StopAllOf(c.GetId());
+        if (!o.IsActiveInHierarchy()) Retire(c);
     }
 }
 
@@ -134,7 +137,7 @@ void Scene::RunDestroyHooks(SceneObject& o) {
         if (c._destroyed) continue;
         c._destroyed = true;
         if (c._created) Guarded(c, "OnDestroy", [&] { c.OnDestroy(); });
-        _engine.GetTasks().StopAllOf(c.GetId());
+        Retire(c);
         Unregister(c);
     }
 }
@@ -159,7 +162,7 @@ void Scene::DestroyComponentNow(Component& c) {
     }
     c._destroyed = true;
     if (c._created) Guarded(c, "OnDestroy", [&] { c.OnDestroy(); });
-    _engine.GetTasks().StopAllOf(c.GetId());
+    Retire(c);
     Unregister(c);
     c._owner->RemoveComponentNow(&c);
 }

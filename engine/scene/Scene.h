@@ -2,6 +2,7 @@
 // The live scene: root objects, the component list the frame walks, and the destruction queue.
 // Structural changes made while a phase walks the list (adding, destroying) are safe: new
 // components join from the next phase, destroyed ones leave a null slot swept after the frame.
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -13,12 +14,18 @@ namespace engine {
 
 class Scene {
 public:
-    explicit Scene(Engine& engine);
+    explicit Scene(EngineContext& engine);
     ~Scene();
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
 
-    Engine& GetEngine() const { return _engine; }
+    EngineContext& GetEngine() const { return _engine; }
+
+    // Called with a component's id when its object leaves the active hierarchy or it is
+    // destroyed: what the engine ties to a component's activity (its frame tasks) ends there.
+    void SetComponentRetiredHandler(std::function<void(ObjectId)> handler) {
+        _onRetired = std::move(handler);
+    }
 
     // A new object at the roots (or under `parent`).
     SceneObject& CreateObject(std::string name = "SceneObject", SceneObject* parent = nullptr);
@@ -84,7 +91,10 @@ private:
     template <class F>
     void ForEachLive(const char* hook, F&& f);
 
-    Engine& _engine;
+    void Retire(Component& c);
+
+    EngineContext& _engine;
+    std::function<void(ObjectId)> _onRetired;
     std::vector<std::unique_ptr<SceneObject>> _roots;
     std::vector<Component*> _components;  // null where a component left
     size_t _componentCount = 0;

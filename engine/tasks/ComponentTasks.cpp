@@ -1,5 +1,5 @@
 // Component's frame-task operations; they live here so engine/scene needs nothing of coroutines.
-#include "engine/core/Engine.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Scene.h"
 #include "engine/tasks/TaskScheduler.h"

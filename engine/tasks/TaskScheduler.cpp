@@ -4,7 +4,7 @@
 #include <exception>
 #include <string>
 
-#include "engine/core/Engine.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/Log.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/tasks/TaskWaits.h"

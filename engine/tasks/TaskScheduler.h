@@ -19,11 +19,11 @@
 #include "engine/tasks/TaskRecord.h"
 
 namespace engine {
-class Engine;
+class EngineContext;
 
 class TaskScheduler {
 public:
-    explicit TaskScheduler(Engine& engine) : _engine(engine) {}
+    explicit TaskScheduler(EngineContext& engine) : _engine(engine) {}
     ~TaskScheduler();
     TaskScheduler(const TaskScheduler&) = delete;
     TaskScheduler& operator=(const TaskScheduler&) = delete;
@@ -52,7 +52,7 @@ private:
     void LogFailure(const TaskRecord& record, const char* what) const;
     static uint64_t Key(ObjectId id) { return (static_cast<uint64_t>(id.Slot) << 32) | id.Generation; }
 
-    Engine& _engine;
+    EngineContext& _engine;
     std::vector<std::unique_ptr<TaskRecord>> _records;  // slots; records never move
     std::vector<uint32_t> _free;                        // ended slots, reused after a sweep
     std::vector<uint32_t> _order;                       // started slots in start order

@@ -1,6 +1,6 @@
 #include "engine/templates/Instantiate.h"
 
-#include "engine/core/Engine.h"
+#include "engine/core/EngineContext.h"
 #include "engine/scene/Scene.h"
 #include "engine/templates/Template.h"
 #include "engine/templates/TreeCopier.h"

@@ -1,6 +1,6 @@
 #include "engine/templates/Template.h"
 
-#include "engine/core/Engine.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/Log.h"
 #include "engine/io/AtomicFile.h"
 #include "engine/resources/JsonAsset.h"

@@ -4,7 +4,7 @@
 #include <exception>
 #include <string>
 
-#include "engine/core/Engine.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Transform.h"
 #include "engine/tween/SequenceCore.h"
@@ -28,7 +28,7 @@ uint32_t NextGeneration() {
 
 }  // namespace
 
-TweenManager::TweenManager(Engine& engine) : _engine(engine) {
+TweenManager::TweenManager(EngineContext& engine) : _engine(engine) {
     LiveManagers().push_back(this);
 }
 

@@ -31,7 +31,7 @@
 #include "engine/tween/ValueTween.h"
 
 namespace engine {
-class Engine;
+class EngineContext;
 class Transform;
 
 // Targets the tween templates accept, by what they offer.
@@ -58,7 +58,7 @@ public:
         Beyond360,  // Euler angles blended as numbers: 0 -> 720 about Z turns twice
     };
 
-    explicit TweenManager(Engine& engine);
+    explicit TweenManager(EngineContext& engine);
     ~TweenManager();
     TweenManager(const TweenManager&) = delete;
     TweenManager& operator=(const TweenManager&) = delete;
@@ -133,7 +133,7 @@ private:
     void Sweep();
     static uint64_t Key(ObjectId id) { return (static_cast<uint64_t>(id.Slot) << 32) | id.Generation; }
 
-    Engine& _engine;
+    EngineContext& _engine;
     std::vector<std::unique_ptr<TweenCore>> _slots;
     std::vector<uint32_t> _free;         // reusable slots
     std::vector<uint32_t> _pendingFree;  // finished, freed by the next sweep

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/core/Engine.h"
+#include "engine/core/EngineContext.h"
 #include "engine/input/PointerEvent.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Canvas.h"

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/tasks/TaskWaits.h"
 #include "engine/tween/TweenManager.h"

@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "engine/core/Engine.h"
 #include "engine/io/Preferences.h"
+#include "engine/runtime/Engine.h"
 #include "game/util/Utils.h"
 
 namespace roomhop {

@@ -1,8 +1,8 @@
 #pragma once
 // Field load/dump context for tests that read and write a component's fields outside a
 // template: assets resolve through the engine's resources, object references resolve to nothing.
-#include "engine/core/Engine.h"
 #include "engine/resources/Resources.h"
+#include "engine/runtime/Engine.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/FieldContext.h"
 

@@ -12,9 +12,9 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/NullAudioBackend.h"
 #include "engine/audio/SynthEffect.h"
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/resources/Resources.h"
+#include "engine/runtime/Engine.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Scene.h"
 

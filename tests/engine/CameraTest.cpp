@@ -2,8 +2,8 @@
 
 #include <glm/gtx/string_cast.hpp>
 
-#include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
+#include "engine/runtime/Engine.h"
 #include "engine/scene/Scene.h"
 
 using namespace engine;

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/input/PointerEvent.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Camera.h"
+#include "engine/runtime/Engine.h"
 #include "engine/scene/Scene.h"
 
 using namespace engine;

@@ -30,7 +30,8 @@ TEST(JsonTextTest, DepthIsCountedOutsideStringsOnly) {
         {"escaped backslash closes it", R"(["\\",[[[[[]]]]])", false},
         {"stray closers do not hide depth", "]]]]" + Nested(5), false},
     };
-    for (const Case& c : cases) EXPECT_EQ(JsonText::IsWithinDepth(c.Text, 4), c.Within) << c.Name;
+    for (const Case& c : cases)
+        EXPECT_EQ(JsonText::IsWithinDepth(c.Text, 4), c.Within) << c.Name;
 }
 
 TEST(JsonTextTest, ParseRefusesDeepTextAndReportsMalformedText) {
@@ -49,11 +50,13 @@ TEST(JsonTextTest, PreviewIsShortWithoutWritingTheWholeValue) {
     EXPECT_EQ(JsonText::Preview(nlohmann::json::parse(R"({"a":[1,2],"b":"x"})")), R"({"a":[1,2],"b":"x"})");
     // A value far deeper than any parse would allow, built in code: the preview stops early.
     nlohmann::json deep = nlohmann::json::array();
-    for (int i = 0; i < 100000; ++i) deep = nlohmann::json::array({std::move(deep)});
+    for (int i = 0; i < 100000; ++i)
+        deep = nlohmann::json::array({std::move(deep)});
     const std::string preview = JsonText::Preview(deep, 20);
     EXPECT_EQ(preview, std::string(20, '[') + "...");
     nlohmann::json wide = nlohmann::json::array();
-    for (int i = 0; i < 1000; ++i) wide.push_back(i);
+    for (int i = 0; i < 1000; ++i)
+        wide.push_back(i);
     EXPECT_EQ(JsonText::Preview(wide, 10), "[0,1,2,3,4...");
 }
 

@@ -2,7 +2,6 @@
 
 #include <glm/gtx/string_cast.hpp>
 
-#include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SortingGroup.h"
 #include "engine/render/SortingLayers.h"
@@ -11,6 +10,7 @@
 #include "engine/render/TrailRenderer.h"
 #include "engine/render/WorldDrawListBuilder.h"
 #include "engine/render/WorldPass.h"
+#include "engine/runtime/Engine.h"
 #include "engine/scene/Scene.h"
 
 using namespace engine;

@@ -4,7 +4,6 @@
 #include <fstream>
 #include <random>
 
-#include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SortingGroup.h"
 #include "engine/render/SortingLayers.h"
@@ -12,6 +11,7 @@
 #include "engine/render/TextLabel.h"
 #include "engine/render/WorldDrawListBuilder.h"
 #include "engine/resources/Resources.h"
+#include "engine/runtime/Engine.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Scene.h"
 

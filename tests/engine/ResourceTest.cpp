@@ -6,13 +6,13 @@
 #include <functional>
 
 #include "engine/audio/AudioClip.h"
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/render/Font.h"
 #include "engine/render/Sprite.h"
 #include "engine/resources/JsonAsset.h"
 #include "engine/resources/Resources.h"
 #include "engine/resources/TextAsset.h"
+#include "engine/runtime/Engine.h"
 #include "engine/templates/Template.h"
 #include "engine/tilemap/TileAsset.h"
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/runtime/Engine.h"
 #include "engine/scene/Scene.h"
 #include "engine/tasks/TaskScheduler.h"
 #include "engine/tasks/TaskWaits.h"

@@ -9,13 +9,13 @@
 #include <fstream>
 #include <functional>
 
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/io/JsonText.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/WorldDrawListBuilder.h"
 #include "engine/resources/Resources.h"
+#include "engine/runtime/Engine.h"
 #include "engine/scene/Scene.h"
 #include "engine/templates/Instantiate.h"
 #include "engine/templates/Template.h"

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/WorldDrawListBuilder.h"
+#include "engine/runtime/Engine.h"
 #include "engine/scene/Scene.h"
 #include "engine/tilemap/TileAsset.h"
 #include "engine/tilemap/TileMap.h"

@@ -6,10 +6,10 @@
 #include <fstream>
 #include <random>
 
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/render/Sprite.h"
 #include "engine/resources/Resources.h"
+#include "engine/runtime/Engine.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Scene.h"
 #include "engine/tilemap/TileAsset.h"

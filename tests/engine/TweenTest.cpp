@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "engine/audio/AudioSource.h"
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/runtime/Engine.h"
 #include "engine/scene/Scene.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/CanvasGroup.h"

@@ -3,11 +3,11 @@
 // (one canvas unit is one pixel), elements by centre and size, taps and drags through Input.
 #include <gtest/gtest.h>
 
-#include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/input/PointerEvent.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Camera.h"
+#include "engine/runtime/Engine.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/resources/Resources.h"
+#include "engine/runtime/Engine.h"
 #include "game/progress/Levels.h"
 #include "game/util/JsonCodec.h"
 #include "game/util/JsonError.h"

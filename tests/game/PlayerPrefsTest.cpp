@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/Engine.h"
 #include "engine/io/Preferences.h"
+#include "engine/runtime/Engine.h"
 #include "game/progress/ChildDto.h"
 #include "game/progress/PlayerPrefsHelper.h"
 #include "tests/game/ProfileTestSupport.h"

@@ -10,7 +10,7 @@
 #include <memory>
 #include <set>
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/scene/Scene.h"
 #include "game/util/Utils.h"
 

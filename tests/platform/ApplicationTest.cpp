@@ -11,7 +11,7 @@
 #include "app/Application.h"
 #include "app/DemoDirector.h"
 #include "app/ScriptRunner.h"
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"

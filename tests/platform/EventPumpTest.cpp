@@ -6,9 +6,9 @@
 
 #include <vector>
 
-#include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/platform/SdlEventPump.h"
+#include "engine/runtime/Engine.h"
 #include "engine/scene/Scene.h"
 
 namespace roomhop::test {

@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/core/Engine.h"
 #include "engine/platform/FontLocator.h"
 #include "engine/platform/Screenshot.h"
 #include "engine/platform/SdlRenderBackend.h"
@@ -15,6 +14,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/runtime/Engine.h"
 #include "engine/scene/Scene.h"
 
 namespace roomhop::test {

@@ -1,4 +1,4 @@
-#include "engine/scene/EngineComponents.h"
+#include "engine/runtime/EngineComponents.h"
 
 #include "engine/audio/AudioComponents.h"
 #include "engine/physics/Physics2DComponents.h"
@@ -11,7 +11,6 @@ namespace engine {
 
 // One line per subsystem, each calling the registration function of its own folder.
 void RegisterEngineComponents(ComponentRegistry& registry) {
-    (void)registry;
     RegisterUiComponents(registry);
     RegisterRenderComponents(registry);
     RegisterPhysics2DComponents(registry);
