@@ -175,6 +175,11 @@ struct HostileCase {
     bool Cut;                         // whether the top template comes out marked cut
 };
 
+// Test listings and failures name the case, not its bytes.
+void PrintTo(const HostileCase& c, std::ostream* os) {
+    *os << c.Name;
+}
+
 class HostileTemplateTest : public TemplateCapsTest, public ::testing::WithParamInterface<HostileCase> {};
 
 TEST_P(HostileTemplateTest, StopsAtACapWithOneLine) {

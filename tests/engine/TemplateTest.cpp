@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <unistd.h>
 #include <filesystem>
 #include <fstream>
@@ -242,6 +244,11 @@ struct BadCase {
     std::vector<std::string> Expect;  // parts of the one error line
     const char* File = nullptr;       // the file the line names, when not the loaded one
 };
+
+// Test listings and failures name the case, not its bytes.
+void PrintTo(const BadCase& c, std::ostream* os) {
+    *os << c.Name;
+}
 
 class BadTemplateTest : public TemplateTest, public ::testing::WithParamInterface<BadCase> {
 protected:

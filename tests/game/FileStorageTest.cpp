@@ -81,6 +81,11 @@ struct DamagedCase {
     std::string Rewritten;
 };
 
+// Test listings and failures name the case, not its bytes.
+void PrintTo(const DamagedCase& c, std::ostream* os) {
+    *os << c.Name;
+}
+
 class FileStorageDamagedTest : public FileStorageTest, public ::testing::WithParamInterface<DamagedCase> {};
 
 TEST_P(FileStorageDamagedTest, IsReplacedByTheDefault) {

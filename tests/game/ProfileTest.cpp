@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <memory>
 #include <string>
 
@@ -93,6 +94,19 @@ struct GoldCase {
     int32_t After;
 };
 
+void PrintTo(const GoldCase& c, std::ostream* os) {
+    *os << c.Start << " " << c.Operation << " " << c.Amount << " -> " << c.After;
+}
+
+// "Sub500From120", "AddMinus50From10": a test name has letters, digits and underscores only.
+std::string GoldCaseName(const ::testing::TestParamInfo<GoldCase>& info) {
+    const GoldCase& c = info.param;
+    const auto number = [](int64_t v) { return (v < 0 ? "Minus" : "") + std::to_string(v < 0 ? -v : v); };
+    std::string op = c.Operation;
+    op[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(op[0])));
+    return op + number(c.Amount) + "From" + number(c.Start);
+}
+
 class ProfileGoldTest : public ProfileTest, public ::testing::WithParamInterface<GoldCase> {};
 
 TEST_P(ProfileGoldTest, ClampsAtZeroAndNeverFails) {
@@ -115,7 +129,8 @@ INSTANTIATE_TEST_SUITE_P(Gold, ProfileGoldTest,
                                            GoldCase{10, "sub", -5, 15},
                                            // A balance near the top saturates instead of wrapping to 0.
                                            GoldCase{2147483600, "add", 150, 2147483647},
-                                           GoldCase{5, "sub", -2147483647 - 1, 2147483647}));
+                                           GoldCase{5, "sub", -2147483647 - 1, 2147483647}),
+                         GoldCaseName);
 
 TEST_F(ProfileTest, SwitchesDefaultOnAndGoldStartsEmpty) {
     Profile profile(folder.Path(), nullptr);

@@ -200,6 +200,11 @@ struct ResumeCase {
     bool Damaged = false;  // the record does not read: kept aside, with one error line
 };
 
+// Test listings and failures name the case, not its bytes.
+void PrintTo(const ResumeCase& c, std::ostream* os) {
+    *os << c.Name;
+}
+
 class ProgressResumeTest : public ProgressTest, public ::testing::WithParamInterface<ResumeCase> {};
 
 TEST_P(ProgressResumeTest, ResumesWhereTheRulesSay) {
