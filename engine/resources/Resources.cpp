@@ -187,6 +187,16 @@ void Resources::ClearCache() {
     std::erase_if(_paths, [](const auto& p) { return p.second.first.expired(); });
 }
 
+size_t Resources::ReleaseUnused() {
+    size_t released = 0;
+    // Dropping an asset may leave the last holder of another one (a template's sprites) to the
+    // cache alone: repeat until a pass frees nothing.
+    for (size_t freed = 1; freed > 0; released += freed)
+        freed = std::erase_if(_cache, [](const auto& entry) { return entry.second.use_count() <= 1; });
+    std::erase_if(_paths, [](const auto& p) { return p.second.first.expired(); });
+    return released;
+}
+
 void Resources::LogLoadFailure(const fs::path& file, const char* what) {
     Log::Error(file.string() + ": cannot load: " + what);
 }

@@ -109,6 +109,14 @@ public:
 
     // Forgets every cached asset (those still held elsewhere stay alive).
     void ClearCache();
+    // Releases what nothing uses: drops every cached asset that only the cache still holds
+    // (assets held by other assets, a template's sprites, go with the last holder) and every
+    // remembered miss, so a file added or fixed since is found on the next load. What anything
+    // else still holds stays cached and comes back as the same object; a released path is read
+    // from its file again. Returns how many entries went, misses included.
+    size_t ReleaseUnused();
+    // Cached entries, remembered misses included.
+    size_t GetCachedCount() const { return _cache.size(); }
 
 private:
     using Key = std::pair<std::type_index, std::string>;

@@ -95,22 +95,30 @@ public:
     template <class Getter, class Setter>
     FieldTable& Property(std::string name, Getter get, Setter set) {
         using M = std::remove_cvref_t<std::invoke_result_t<Getter, const T&>>;
+        return PropertyAs<FieldCodec<M>>(std::move(name), std::move(get), std::move(set));
+    }
+
+    // The same, read and written by `Codec` (Load, Dump and Copy like a FieldCodec) in place of
+    // the value type's own codec: for a value that its file spells its own way.
+    template <class Codec, class Getter, class Setter>
+    FieldTable& PropertyAs(std::string name, Getter get, Setter set) {
+        using M = std::remove_cvref_t<std::invoke_result_t<Getter, const T&>>;
         _entries.push_back(
             FieldEntry{std::move(name),
                        [get, set](void* o, const Json& j, FieldLoadContext& ctx) {
                            T& t = *static_cast<T*>(o);
                            M value = std::invoke(get, std::as_const(t));
-                           if (!FieldCodec<M>::Load(j, value, ctx)) return false;
+                           if (!Codec::Load(j, value, ctx)) return false;
                            std::invoke(set, t, std::move(value));
                            return true;
                        },
                        [get](const void* o, const FieldDumpContext& ctx) {
-                           return FieldCodec<M>::Dump(std::invoke(get, *static_cast<const T*>(o)), ctx);
+                           return Codec::Dump(std::invoke(get, *static_cast<const T*>(o)), ctx);
                        },
                        [get, set](const void* s, void* d, const FieldCopyContext& ctx) {
                            T& dst = *static_cast<T*>(d);
-                           M value = std::invoke(get, dst);
-                           FieldCodec<M>::Copy(std::invoke(get, *static_cast<const T*>(s)), value, ctx);
+                           M value = std::invoke(get, std::as_const(dst));
+                           Codec::Copy(std::invoke(get, *static_cast<const T*>(s)), value, ctx);
                            std::invoke(set, dst, std::move(value));
                        }});
         return *this;
@@ -153,6 +161,17 @@ template <class S>
 concept DeclaresFields = requires(FieldTable<S>& f) {
     S::DeclareFields(f);
 };
+
+// The table S declares, built once.
+template <DeclaresFields S>
+const FieldTable<S>& FieldsOf() {
+    static const FieldTable<S> table = [] {
+        FieldTable<S> t;
+        S::DeclareFields(t);
+        return t;
+    }();
+    return table;
+}
 
 // ---- helpers shared by the codecs (FieldTable.cpp) ----
 namespace field_detail {
@@ -464,14 +483,7 @@ struct FieldCodec<std::shared_ptr<const A>> : PlainFieldCodec<std::shared_ptr<co
 // A plain record with its own DeclareFields, written as a JSON object.
 template <DeclaresFields S>
 struct FieldCodec<S> {
-    static const FieldTable<S>& Table() {
-        static const FieldTable<S> table = [] {
-            FieldTable<S> t;
-            S::DeclareFields(t);
-            return t;
-        }();
-        return table;
-    }
+    static const FieldTable<S>& Table() { return FieldsOf<S>(); }
     static bool Load(const Json& j, S& out, FieldLoadContext& ctx) {
         if (!j.is_object()) return ctx.Fail("expected an object, got " + field_detail::Describe(j));
         S value = out;

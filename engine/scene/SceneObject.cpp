@@ -3,9 +3,54 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
+#include "engine/scene/FieldTable.h"
 #include "engine/scene/Scene.h"
 
 namespace engine {
+
+namespace {
+
+// "scale": [x, y, z], or one number for all three.
+struct ScaleCodec : PlainFieldCodec<glm::vec3> {
+    static bool Load(const Json& j, glm::vec3& out, FieldLoadContext& ctx) {
+        if (!j.is_number()) return FieldCodec<glm::vec3>::Load(j, out, ctx);
+        out = glm::vec3(j.get<float>());
+        return true;
+    }
+    static Json Dump(const glm::vec3& v, const FieldDumpContext& ctx) {
+        return FieldCodec<glm::vec3>::Dump(v, ctx);
+    }
+};
+
+// "layer": a whole number below Layers::Count.
+struct LayerCodec : PlainFieldCodec<int> {
+    static bool Load(const Json& j, int& out, FieldLoadContext& ctx) {
+        if (!j.is_number_integer() || j.get<int64_t>() < 0 || j.get<int64_t>() >= Layers::Count)
+            return ctx.Fail("expected a layer 0.." + std::to_string(Layers::Count - 1) + ", got " +
+                            field_detail::Describe(j));
+        out = j.get<int>();
+        return true;
+    }
+    static Json Dump(int v, const FieldDumpContext&) { return v; }
+};
+
+}  // namespace
+
+void SceneObject::DeclareFields(FieldTable<SceneObject>& f) {
+    f.Property("name", &SceneObject::GetName, &SceneObject::SetName)
+        .Property(
+            "position", [](const SceneObject& o) { return o.GetTransform().GetLocalPosition(); },
+            [](SceneObject& o, const glm::vec3& p) { o.GetTransform().SetLocalPosition(p); })
+        .Property(
+            "rotation", [](const SceneObject& o) { return o.GetTransform().GetLocalRotation(); },
+            [](SceneObject& o, const glm::quat& q) { o.GetTransform().SetLocalRotation(q); })
+        .PropertyAs<ScaleCodec>(
+            "scale", [](const SceneObject& o) { return o.GetTransform().GetLocalScale(); },
+            [](SceneObject& o, const glm::vec3& s) { o.GetTransform().SetLocalScale(s); })
+        .Property("active", &SceneObject::IsActiveSelf, &SceneObject::SetActive)
+        .PropertyAs<LayerCodec>("layer", &SceneObject::GetLayer, &SceneObject::SetLayer)
+        .Property("tag", &SceneObject::GetTag, &SceneObject::SetTag);
+}
 
 std::unique_ptr<SceneObject> SceneObject::Create(std::string name) {
     return std::unique_ptr<SceneObject>(new SceneObject(std::move(name)));

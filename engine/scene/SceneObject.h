@@ -12,12 +12,15 @@
 #include "engine/scene/Transform.h"
 
 namespace engine {
+template <class T>
+class FieldTable;
 
 // Render layers with a fixed meaning.
 struct Layers {
     static constexpr int Default = 0;
     static constexpr int IgnoreRaycast = 2;
     static constexpr int UI = 5;
+    static constexpr int Count = 32;  // layers are bits of a 32-bit mask
     static constexpr unsigned AllMask = 0xffffffffu;
     static constexpr unsigned DefaultRaycastMask = ~(1u << IgnoreRaycast);
 };
@@ -27,6 +30,11 @@ public:
     // A detached object; Scene::CreateObject makes one in a scene.
     static std::unique_ptr<SceneObject> Create(std::string name = "SceneObject");
     ~SceneObject() override;
+
+    // The node's own settings as a template spells them: "name", "position", "rotation",
+    // "scale", "active", "layer", "tag" (the transform's local values). Template loading, writing
+    // and copying all go through this one declaration (FieldsOf<SceneObject>()).
+    static void DeclareFields(FieldTable<SceneObject>& f);
 
     const std::string& GetName() const { return _name; }
     void SetName(std::string name) { _name = std::move(name); }

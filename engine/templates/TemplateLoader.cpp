@@ -7,20 +7,23 @@
 #include "engine/core/Log.h"
 #include "engine/io/JsonText.h"
 #include "engine/resources/Resources.h"
+#include "engine/scene/FieldTable.h"
 #include "engine/templates/Template.h"
 #include "engine/templates/TreeCopier.h"
 
 namespace engine {
 namespace {
 
-constexpr std::array<std::string_view, 11> kNodeKeys{"name",     "position", "rotation", "scale",
-                                                     "active",   "layer",    "tag",      "components",
-                                                     "children", "template", "set"};
+// Keys that shape the tree; the node's own settings are those SceneObject declares.
+constexpr std::array<std::string_view, 4> kStructureKeys{"components", "children", "template", "set"};
+
+const FieldTable<SceneObject>& NodeFields() {
+    return FieldsOf<SceneObject>();
+}
 
 bool IsNodeKey(std::string_view key) {
-    for (const std::string_view k : kNodeKeys)
-        if (k == key) return true;
-    return false;
+    return NodeFields().Find(key) ||
+           std::find(kStructureKeys.begin(), kStructureKeys.end(), key) != kStructureKeys.end();
 }
 
 // Nodes being built on this thread, across the loads of nested templates (each runs inside the
@@ -117,12 +120,15 @@ std::unique_ptr<SceneObject> TemplateLoader::BuildNode(const Json& node, const s
     }
     const OpenNode open;
 
+    // The name is read before the rest: it places the node (and its errors) and may rename a copy.
     std::optional<std::string> name;
     if (nameIt != node.end()) {
-        if (nameIt->is_string())
-            name = nameIt->get<std::string>();
+        std::string text;
+        Error.clear();
+        if (FieldCodec<std::string>::Load(*nameIt, text, *this))
+            name = std::move(text);
         else
-            Report(pathOf(defaultName), "name", "expected a string, got " + field_detail::Describe(*nameIt));
+            Report(pathOf(defaultName), "name", Error);
     }
 
     std::unique_ptr<SceneObject> object;
@@ -141,7 +147,7 @@ std::unique_ptr<SceneObject> TemplateLoader::BuildNode(const Json& node, const s
     for (const auto& [key, value] : node.items())
         if (!IsNodeKey(key)) Report(path, key, "unknown key");
 
-    ApplyPlacement(node, *object, path);
+    ApplySettings(node, *object, path);
     if (const auto it = node.find("components"); it != node.end()) AddComponents(*it, *object, path);
     if (const auto it = node.find("set"); it != node.end()) AddOverrides(*it, *object, path);
     if (const auto it = node.find("children"); it != node.end()) {
@@ -212,48 +218,13 @@ std::unique_ptr<SceneObject> TemplateLoader::CopyNested(const Json& t, const std
     return TreeCopier(_registry).Copy(nested->GetRoot());
 }
 
-void TemplateLoader::ApplyPlacement(const Json& node, SceneObject& object, const std::string& path) {
-    Transform& t = object.GetTransform();
-    if (const auto it = node.find("position"); it != node.end()) {
-        glm::vec3 p = t.GetLocalPosition();
-        if (FieldCodec<glm::vec3>::Load(*it, p, *this))
-            t.SetLocalPosition(p);
-        else
-            Report(path, "position", Error);
-    }
-    if (const auto it = node.find("rotation"); it != node.end()) {
-        glm::quat q = t.GetLocalRotation();
-        if (FieldCodec<glm::quat>::Load(*it, q, *this))
-            t.SetLocalRotation(q);
-        else
-            Report(path, "rotation", Error);
-    }
-    if (const auto it = node.find("scale"); it != node.end()) {
-        glm::vec3 s = t.GetLocalScale();
-        if (it->is_number())
-            t.SetLocalScale(glm::vec3(it->get<float>()));
-        else if (FieldCodec<glm::vec3>::Load(*it, s, *this))
-            t.SetLocalScale(s);
-        else
-            Report(path, "scale", Error);
-    }
-    if (const auto it = node.find("active"); it != node.end()) {
-        if (it->is_boolean())
-            object.SetActive(it->get<bool>());
-        else
-            Report(path, "active", "expected true or false, got " + field_detail::Describe(*it));
-    }
-    if (const auto it = node.find("layer"); it != node.end()) {
-        if (it->is_number_integer() && it->get<int64_t>() >= 0 && it->get<int64_t>() <= 31)
-            object.SetLayer(it->get<int>());
-        else
-            Report(path, "layer", "expected a layer 0..31, got " + field_detail::Describe(*it));
-    }
-    if (const auto it = node.find("tag"); it != node.end()) {
-        if (it->is_string())
-            object.SetTag(it->get<std::string>());
-        else
-            Report(path, "tag", "expected a string, got " + field_detail::Describe(*it));
+void TemplateLoader::ApplySettings(const Json& node, SceneObject& object, const std::string& path) {
+    for (const FieldEntry& setting : NodeFields().GetEntries()) {
+        if (setting.Name == "name") continue;  // read in BuildNode
+        const auto it = node.find(setting.Name);
+        if (it == node.end()) continue;
+        Error.clear();
+        if (!setting.Load(&object, *it, *this)) Report(path, setting.Name, Error);
     }
 }
 

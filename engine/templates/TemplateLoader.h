@@ -68,7 +68,8 @@ private:
     enum class CapKind { Depth, Spread, Stop };
     // Leaves out the node at `path` for a cap; only the first cap of a load is reported.
     void Cut(const std::string& path, const std::string& field, const std::string& problem, CapKind kind);
-    void ApplyPlacement(const Json& node, SceneObject& object, const std::string& path);
+    // The node's own settings (SceneObject::DeclareFields) but its name.
+    void ApplySettings(const Json& node, SceneObject& object, const std::string& path);
     void AddComponents(const Json& list, SceneObject& object, const std::string& path);
     void AddOverrides(const Json& set, SceneObject& object, const std::string& path);
     void LoadPendingFields();

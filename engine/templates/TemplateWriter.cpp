@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/resources/Resources.h"
+#include "engine/scene/FieldTable.h"
 #include "engine/scene/Scene.h"
 
 namespace engine {
@@ -17,6 +18,11 @@ Json Vec3(const glm::vec3& v) {
 
 Json TemplateWriter::WriteTemplate(const SceneObject& root) {
     _root = &root;
+    // A setting equal to a fresh node's is left out.
+    const auto fresh = SceneObject::Create();
+    _nodeDefaults = Json::object();
+    for (const FieldEntry& setting : FieldsOf<SceneObject>().GetEntries())
+        _nodeDefaults[setting.Name] = setting.Dump(fresh.get(), *this);
     Json out = WriteNode(root);
     _root = nullptr;
     return out;
@@ -24,15 +30,12 @@ Json TemplateWriter::WriteTemplate(const SceneObject& root) {
 
 Json TemplateWriter::WriteNode(const SceneObject& o) const {
     Json node = Json::object();
-    node["name"] = o.GetName();
-    const Transform& t = o.GetTransform();
-    if (t.GetLocalPosition() != glm::vec3(0)) node["position"] = Vec3(t.GetLocalPosition());
-    if (t.GetLocalRotation() != glm::quat(1, 0, 0, 0))
-        node["rotation"] = Vec3(Transform::QuatToEuler(t.GetLocalRotation()));
-    if (t.GetLocalScale() != glm::vec3(1)) node["scale"] = Vec3(t.GetLocalScale());
-    if (!o.IsActiveSelf()) node["active"] = false;
-    if (o.GetLayer() != Layers::Default) node["layer"] = o.GetLayer();
-    if (o.GetTag() != "Untagged") node["tag"] = o.GetTag();
+    for (const FieldEntry& setting : FieldsOf<SceneObject>().GetEntries()) {
+        Json value = setting.Dump(&o, *this);
+        // The name always comes out: a root without one would take its file's name on load.
+        if (setting.Name == "name" || value != _nodeDefaults.at(setting.Name))
+            node[setting.Name] = std::move(value);
+    }
 
     Json components = Json::array();
     const auto& all = o.GetAllComponents();

@@ -35,6 +35,7 @@ private:
     const ComponentRegistry& _registry;
     const Resources* _resources;
     const SceneObject* _root = nullptr;  // null while writing the scene state
+    Json _nodeDefaults;                  // a fresh node's settings, by name
 };
 
 }  // namespace engine

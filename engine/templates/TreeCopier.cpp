@@ -3,6 +3,7 @@
 #include <typeinfo>
 
 #include "engine/core/Log.h"
+#include "engine/scene/FieldTable.h"
 
 namespace engine {
 
@@ -36,16 +37,10 @@ std::unique_ptr<SceneObject> TreeCopier::CopyStructure(const SceneObject& origin
     // The root always comes out, so an instance always has one.
     if (!Take(2, original) && &original != _original) return nullptr;
     auto copy = SceneObject::Create(original.GetName());
-    copy->SetTag(original.GetTag());
-    copy->SetLayer(original.GetLayer());
-    copy->SetActive(original.IsActiveSelf());
-    const Transform& from = original.GetTransform();
-    Transform& to = copy->GetTransform();
-    to.SetLocalPosition(from.GetLocalPosition());
-    to.SetLocalRotation(from.GetLocalRotation());
-    to.SetLocalScale(from.GetLocalScale());
+    for (const FieldEntry& setting : FieldsOf<SceneObject>().GetEntries())
+        setting.Copy(&original, copy.get(), *this);
     _copies.emplace(&original, copy.get());
-    _copies.emplace(&from, &to);
+    _copies.emplace(&original.GetTransform(), &copy->GetTransform());
 
     const auto& components = original.GetAllComponents();
     for (size_t i = 1; i < components.size(); ++i) {  // [0] is the transform

@@ -221,4 +221,67 @@ TEST_F(ResourceTest, NestedLoadsStopAtTheirCap) {
     EXPECT_NE(log.Errors()[0].find("loads nested more than 256 deep"), std::string::npos) << log.Errors()[0];
 }
 
+// What something else still holds stays and comes back as the same object; what only the cache
+// holds goes and is read from its file again; remembered misses are dropped.
+TEST_F(ResourceTest, ReleaseUnusedKeepsWhatIsHeldAndRereadsTheRest) {
+    auto held = R().Load<TextAsset>("Texts/Hello");
+    const void* heldAddress = held.get();
+    EXPECT_EQ(R().Load<TextAsset>("Texts/Only")->Text, "only built in");
+    EXPECT_EQ(R().Load<TextAsset>("Texts/Later"), nullptr);
+    EXPECT_EQ(R().GetCachedCount(), 3u);
+
+    Write("overlay/Texts/Hello.txt", "hello changed");
+    Write("builtin/Texts/Only.txt", "only changed");
+    Write("builtin/Texts/Later.txt", "later");
+    EXPECT_EQ(R().Load<TextAsset>("Texts/Later"), nullptr);  // the miss is still remembered
+
+    EXPECT_EQ(R().ReleaseUnused(), 2u);  // "Texts/Only" and the miss
+    EXPECT_EQ(R().GetCachedCount(), 1u);
+    EXPECT_EQ(R().Load<TextAsset>("Texts/Hello").get(), heldAddress);
+    EXPECT_EQ(held->Text, "overlay hello");
+    EXPECT_EQ(R().GetPathOf(heldAddress), "Texts/Hello");
+    EXPECT_EQ(R().Load<TextAsset>("Texts/Only")->Text, "only changed");
+    ASSERT_NE(R().Load<TextAsset>("Texts/Later"), nullptr);
+    EXPECT_EQ(R().Load<TextAsset>("Texts/Later")->Text, "later");
+
+    held.reset();
+    EXPECT_EQ(R().ReleaseUnused(), 3u);
+    EXPECT_EQ(R().GetCachedCount(), 0u);
+    EXPECT_EQ(R().GetPathOf(heldAddress), "");
+    EXPECT_EQ(R().Load<TextAsset>("Texts/Hello")->Text, "hello changed");
+}
+
+// An asset that only another released asset holds goes with it, whatever order the cache keeps
+// them in: a template's sprites, and a chain whose held link sorts before its holder.
+TEST_F(ResourceTest, ReleaseUnusedTakesAssetsHeldOnlyByReleasedOnes) {
+    fs::create_directories(base / "builtin/Art");
+    fs::create_directories(base / "builtin/Rooms");
+    fs::create_directories(base / "builtin/Chain");
+    Write("builtin/Art/Dot.svg", "<svg xmlns='http://www.w3.org/2000/svg' width='4' height='4'></svg>");
+    Write("builtin/Rooms/Room.json",
+          R"({"components": [{"type": "SpriteRenderer", "sprite": {"asset": "Art/Dot"}}]})");
+    Write("builtin/Chain/Top.chain", "Chain/Bottom");
+    Write("builtin/Chain/Bottom.chain", "");
+
+    LogCapture log;
+    auto room = R().Load<Template>("Rooms/Room");
+    auto top = R().Load<Chained>("Chain/Top");
+    ASSERT_TRUE(room && top && top->Loaded);
+    std::weak_ptr<const Sprite> sprite = R().Load<Sprite>("Art/Dot");
+    std::weak_ptr<const Chained> bottom = top->Loaded;
+    EXPECT_TRUE(log.Errors().empty());
+    EXPECT_EQ(R().GetCachedCount(), 4u);
+
+    EXPECT_EQ(R().ReleaseUnused(), 0u);  // the sprite and the bottom link are still held through others
+    EXPECT_FALSE(sprite.expired());
+    EXPECT_FALSE(bottom.expired());
+
+    room.reset();
+    top.reset();
+    EXPECT_EQ(R().ReleaseUnused(), 4u);
+    EXPECT_EQ(R().GetCachedCount(), 0u);
+    EXPECT_TRUE(sprite.expired());
+    EXPECT_TRUE(bottom.expired());
+}
+
 }  // namespace

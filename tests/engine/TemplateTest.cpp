@@ -15,6 +15,7 @@
 #include "engine/templates/Instantiate.h"
 #include "engine/templates/Template.h"
 #include "engine/templates/TemplateWriter.h"
+#include "engine/templates/TreeCopier.h"
 #include "engine/ui/Image.h"
 #include "tests/engine/TemplateFixtureComponents.h"
 
@@ -233,6 +234,78 @@ TEST_F(TemplateTest, SceneStateListsActiveObjectsWithWorldPositionsAndFields) {
     EXPECT_EQ(door["Width"], 3);
     EXPECT_EQ(door["Kind"], "Wooden");
     EXPECT_EQ(door["Other"], (Json{{"ref", "Room/Place/Enemy/Body"}}));
+}
+
+// A node's own settings load, write back (defaults left out, the name always) and copy alike.
+TEST_F(TemplateTest, NodeSettingsLoadWriteAndCopyAlike) {
+    const Json hut = Json::parse(R"({"name": "Hut", "position": [1, 2], "rotation": [0, 0, 90], "scale": 2,
+        "active": false, "layer": 5, "tag": "Shelter", "children": [{"name": "Plain"}, {"scale": [1, 3, 1]}]})");
+    LogCapture log;
+    auto t = Template::FromJson(hut, "hut", "Hut", engine.GetResources());
+    ASSERT_TRUE(t);
+    EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
+    const SceneObject& root = t->GetRoot();
+    const Transform& placed = root.GetTransform();
+    EXPECT_EQ(placed.GetLocalPosition(), glm::vec3(1, 2, 0));
+    EXPECT_NEAR(placed.GetLocalEulerAngles().z, 90, 1e-3);
+    EXPECT_EQ(placed.GetLocalScale(), glm::vec3(2));
+    EXPECT_FALSE(root.IsActiveSelf());
+    EXPECT_EQ(root.GetLayer(), 5);
+    EXPECT_EQ(root.GetTag(), "Shelter");
+
+    TemplateWriter writer(engine.GetRegistry(), &engine.GetResources());
+    const Json written = writer.WriteTemplate(root);
+    ASSERT_EQ(written["rotation"].size(), 3u);
+    EXPECT_NEAR(written["rotation"][2].get<float>(), 90, 1e-3);
+    Json expected = Json::parse(R"({"name": "Hut", "position": [1.0, 2.0, 0.0], "rotation": null,
+        "scale": [2.0, 2.0, 2.0], "active": false, "layer": 5, "tag": "Shelter",
+        "children": [{"name": "Plain"}, {"name": "SceneObject", "scale": [1.0, 3.0, 1.0]}]})");
+    expected["rotation"] = written["rotation"];
+    EXPECT_EQ(written.dump(), expected.dump());  // key order included
+
+    const auto copy = TreeCopier(engine.GetRegistry()).Copy(root);
+    EXPECT_EQ(copy->GetTransform().GetLocalRotation(), placed.GetLocalRotation());
+    EXPECT_EQ(writer.WriteTemplate(*copy).dump(), expected.dump());
+}
+
+// A bad setting gives one line and keeps its default; the node's other settings still apply.
+TEST_F(TemplateTest, BadNodeSettingsKeepTheirDefaults) {
+    struct Case {
+        const char* Json;
+        const char* Line;     // how the one error line ends
+        const char* Written;  // the root written back
+    };
+    const Case cases[] = {
+        {R"({"position": "up", "tag": "Kept"})", "Room: position: expected 3 numbers, got \"up\"",
+         R"({"name": "Room", "tag": "Kept"})"},
+        {R"({"rotation": [1], "tag": "Kept"})", "Room: rotation: expected 3 numbers, got [1]",
+         R"({"name": "Room", "tag": "Kept"})"},
+        {R"({"scale": true, "tag": "Kept"})", "Room: scale: expected 3 numbers, got true",
+         R"({"name": "Room", "tag": "Kept"})"},
+        {R"({"active": 0, "tag": "Kept"})", "Room: active: expected true or false, got 0",
+         R"({"name": "Room", "tag": "Kept"})"},
+        {R"({"layer": 32, "tag": "Kept"})", "Room: layer: expected a layer 0..31, got 32",
+         R"({"name": "Room", "tag": "Kept"})"},
+        {R"({"layer": -1, "tag": "Kept"})", "Room: layer: expected a layer 0..31, got -1",
+         R"({"name": "Room", "tag": "Kept"})"},
+        {R"({"layer": 2.0, "tag": "Kept"})", "Room: layer: expected a layer 0..31, got 2.0",
+         R"({"name": "Room", "tag": "Kept"})"},
+        {R"({"tag": 7, "layer": 31})", "Room: tag: expected a string, got 7",
+         R"({"name": "Room", "layer": 31})"},
+        {R"({"name": 5, "tag": "Kept"})", "Room: name: expected a string, got 5",
+         R"({"name": "Room", "tag": "Kept"})"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Json);
+        LogCapture log;
+        auto t = Template::FromJson(Json::parse(c.Json), "bad", "Room", engine.GetResources());
+        ASSERT_TRUE(t);
+        const auto errors = log.Errors();
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_TRUE(errors[0].ends_with(std::string("bad: ") + c.Line)) << errors[0];
+        TemplateWriter writer(engine.GetRegistry(), &engine.GetResources());
+        EXPECT_EQ(writer.WriteTemplate(t->GetRoot()).dump(), Json::parse(c.Written).dump());
+    }
 }
 
 // ---- bad templates: each fault gives one error line naming the file, the object path and the field ----
