@@ -203,8 +203,8 @@ protected:
             t.SetIsOnWithoutNotify(on);
             t.SetGraphic(&mark);
             t.SetGroup(group);
-            t.OnValueChangedEvent.AddListener(
-                [this, name](bool v) { log.push_back(name + ":" + (v ? "on" : "off")); });
+            t.OnValueChangedEvent.Connect(
+                t, [this, name](bool v) { log.push_back(name + ":" + (v ? "on" : "off")); });
             toggles.push_back(&t);
             ++i;
         }
