@@ -2,10 +2,10 @@
 
 #include "UiTestSupport.h"
 #include "engine/core/Log.h"
+#include "engine/scene/ComponentRegistry.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/ToggleGroup.h"
-#include "engine/ui/UiOperations.h"
 
 using namespace engine;
 using uitest::UiFixture;
@@ -158,8 +158,10 @@ public:
 };
 
 TEST_F(UiFixture, BoundOperationsRunOnClickAndMistakesAreLogged) {
-    UiOperations::Expose<Window>("OnClickSelect", &Window::OnClickSelect);
-    UiOperations::Expose<Window>("OnToggleSex", &Window::OnToggleSex);
+    engine.GetRegistry()
+        .Register<Window>("Window")
+        .Expose("OnClickSelect", &Window::OnClickSelect)
+        .Expose("OnToggleSex", &Window::OnToggleSex);
     Canvas& canvas = MakeCanvas("Canvas");
     auto& window = canvas.GetSceneObject().AddComponent<Window>();
     Button& button = ButtonAt("Select", canvas.GetSceneObject(), {0, 0}, {200, 100}, nullptr);
@@ -182,6 +184,21 @@ TEST_F(UiFixture, BoundOperationsRunOnClickAndMistakesAreLogged) {
     Tap({0, 300});
     Tap({0, 300});
     EXPECT_EQ(window.Values, (std::vector<bool>{true, false}));
+}
+
+// An operation exposed on a base type runs on a component of a derived type.
+class FancyWindow : public Window {};
+
+TEST_F(UiFixture, AnOperationExposedOnABaseRunsOnADerivedComponent) {
+    engine.GetRegistry().Register<Window>("Window").Expose("OnClickSelect", &Window::OnClickSelect);
+    Canvas& canvas = MakeCanvas("Canvas");
+    auto& window = canvas.GetSceneObject().AddComponent<FancyWindow>();
+    Button& button = ButtonAt("Select", canvas.GetSceneObject(), {0, 0}, {200, 100}, nullptr);
+    button.AddOnClickBinding({&canvas.GetSceneObject(), "OnClickSelect"});
+    LogCapture log;
+    Tap({0, 0});
+    EXPECT_EQ(window.Selects, 1);
+    EXPECT_TRUE(log.Errors().empty());
 }
 
 class UiToggleTest : public UiFixture {
