@@ -30,12 +30,8 @@ void DemoDirector::DeclareFields(engine::FieldTable<DemoDirector>& f) {
 }
 
 void DemoDirector::OnCreate() {
-    if (engine::Button* button = _button.Get())
-        _clickListener = button->OnClickEvent.AddListener([this] { Hop(); });
-}
-
-void DemoDirector::OnDestroy() {
-    if (engine::Button* button = _button.Get()) button->OnClickEvent.RemoveListener(_clickListener);
+    // Tied to this director: the button never calls it once the director is gone.
+    if (engine::Button* button = _button.Get()) button->OnClickEvent.Connect(*this, [this] { Hop(); });
 }
 
 void DemoDirector::OnFirstFrame() {

@@ -35,7 +35,6 @@ protected:
     void OnCreate() override;
     void OnFirstFrame() override;
     void OnFrame() override;
-    void OnDestroy() override;
     void OnPointerClick(const engine::PointerEvent& e) override;
     // Says how many hops the run made: what the demo would save, it logs.
     void OnAppQuit() override;
@@ -56,7 +55,6 @@ private:
 
     int _room = 0;
     int _hops = 0;
-    int _clickListener = 0;
 };
 
 }  // namespace roomhop

@@ -56,7 +56,8 @@ void Play(const std::shared_ptr<const roomhop::Levels>& levels) {
     profile.Init();
     auto& progress = profile.GetProgress();
     int loaded = 0;
-    progress.OnLoadLevelEvent.Add(&loaded, [&](const std::shared_ptr<roomhop::Level>&) { ++loaded; });
+    const engine::Connection onLoad =
+        progress.OnLoadLevelEvent.Connect([&](const std::shared_ptr<roomhop::Level>&) { ++loaded; });
     progress.ContinueInitialize();
     for (int i = 0; i < 4; ++i) {
         progress.CompleteLevel(i % 3 != 1);

@@ -1,7 +1,7 @@
 #include "engine/runtime/EngineComponents.h"
 
 #include "engine/audio/AudioComponents.h"
-#include "engine/physics/Physics2DComponents.h"
+#include "engine/physics/PhysicsComponents.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/tilemap/TileMapComponents.h"
@@ -13,7 +13,7 @@ namespace engine {
 void RegisterEngineComponents(ComponentRegistry& registry) {
     RegisterUiComponents(registry);
     RegisterRenderComponents(registry);
-    RegisterPhysics2DComponents(registry);
+    RegisterPhysicsComponents(registry);
     RegisterAudioComponents(registry);
     RegisterTileMapComponents(registry);
 }

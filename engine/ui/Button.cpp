@@ -10,7 +10,7 @@ void Button::DeclareFields(FieldTable<Button>& f) {
 void Button::Click() {
     if (!IsInteractable()) return;
     const Ref<Button> self(this);
-    OnClickEvent.Invoke();
+    OnClickEvent.Raise();
     if (self) UiBinding::InvokeAll(_onClick, *this, false);
 }
 

@@ -3,15 +3,15 @@
 // operations bound in its template, while it is interactable.
 #include <vector>
 
+#include "engine/core/Event.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UiBinding.h"
-#include "engine/ui/UiEvent.h"
 
 namespace engine {
 
 class Button : public Selectable {
 public:
-    UiEvent<> OnClickEvent;
+    Event<> OnClickEvent;
 
     const std::vector<UiBinding>& GetOnClickBindings() const { return _onClick; }
     void AddOnClickBinding(UiBinding b) { _onClick.push_back(std::move(b)); }

@@ -214,7 +214,7 @@ void ScrollView::NotifyIfMoved() {
     const float n = GetVerticalNormalizedPosition();
     if (n == _lastNotified) return;
     _lastNotified = n;
-    OnValueChangedEvent.Invoke(n);
+    OnValueChangedEvent.Raise(n);
 }
 
 }  // namespace engine

@@ -12,11 +12,11 @@
 // its pivot), and its position is 1 only when it has been dragged below that place, else 0.
 #include <glm/glm.hpp>
 
+#include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/input/PointerReceiver.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/FieldTable.h"
-#include "engine/ui/UiEvent.h"
 
 namespace engine {
 
@@ -27,7 +27,7 @@ public:
     enum class MovementType { Elastic = 0, Clamped = 1 };
 
     // Runs with the new normalised position whenever it changes.
-    UiEvent<float> OnValueChangedEvent;
+    Event<float> OnValueChangedEvent;
 
     RectTransform* GetContent() const { return _content.Get(); }
     void SetContent(RectTransform* content) { _content = content; }

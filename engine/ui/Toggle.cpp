@@ -67,7 +67,7 @@ void Toggle::Set(bool on, bool notify) {
     if (_isOn != on && !on) return;  // refused: nothing changed
     if (!notify) return;
     const Ref<Toggle> self(this);
-    OnValueChangedEvent.Invoke(_isOn);
+    OnValueChangedEvent.Raise(_isOn);
     if (self) UiBinding::InvokeAll(_onValueChanged, *this, _isOn);
 }
 

@@ -6,10 +6,10 @@
 // Derived controls may extend OnEnable/OnDisable; they must call the toggle's own.
 #include <vector>
 
+#include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UiBinding.h"
-#include "engine/ui/UiEvent.h"
 
 namespace engine {
 
@@ -18,7 +18,7 @@ class ToggleGroup;
 
 class Toggle : public Selectable {
 public:
-    UiEvent<bool> OnValueChangedEvent;
+    Event<bool> OnValueChangedEvent;
 
     bool IsOn() const { return _isOn; }
     // Sets the state and notifies; the group keeps its rule (see ToggleGroup).

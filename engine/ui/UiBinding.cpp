@@ -1,8 +1,9 @@
 #include "engine/ui/UiBinding.h"
 
+#include "engine/core/EngineContext.h"
 #include "engine/core/Log.h"
+#include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/SceneObject.h"
-#include "engine/ui/UiOperations.h"
 
 namespace engine {
 
@@ -10,13 +11,14 @@ void UiBinding::InvokeAll(const std::vector<UiBinding>& bindings, const Componen
     // A copy: an operation may destroy the control and its bindings with it.
     const std::vector<UiBinding> calls = bindings;
     const std::string where = control.GetSceneObject().GetPath();
+    const ComponentRegistry& registry = control.GetEngine().GetRegistry();
     for (const UiBinding& b : calls) {
         SceneObject* target = b.Target.Get();
         if (!target) {
             Log::Error(where + ": the target of the binding to \"" + b.Operation + "\" no longer exists");
             continue;
         }
-        if (!UiOperations::Invoke(*target, b.Operation, value))
+        if (!registry.InvokeOperation(*target, b.Operation, value))
             Log::Error(where + ": no component of " + target->GetPath() + " has the operation \"" +
                        b.Operation + "\"");
     }

@@ -1,6 +1,6 @@
 #pragma once
-// A control's handler written in a template: the operation `Operation` (exposed through
-// UiOperations) of the object `Target`, a reference inside the same template.
+// A control's handler written in a template: the operation `Operation` (exposed with the type's
+// registration, ComponentRegistry) of the object `Target`, a reference inside the same template.
 //
 //   "onClick": [ { "target": { "ref": "" }, "operation": "OnClickSelect" } ]
 #include <string>

@@ -1,6 +1,5 @@
 #include "engine/ui/UiComponents.h"
 
-#include "engine/physics/BoxCollider.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -28,8 +27,6 @@ void RegisterUiComponents(ComponentRegistry& registry) {
     registry.Register<ToggleGroup>("ToggleGroup");
     registry.Register<ScrollView>("ScrollView");
     registry.Register<GridLayout>("GridLayout");
-    // Pointer routing hits box colliders; they live beside the ray queries in physics/.
-    registry.Register<BoxCollider>("BoxCollider");
 }
 
 }  // namespace engine

@@ -1,6 +1,5 @@
 #pragma once
-// Registers the interface components, the box collider and nothing else of this folder's
-// neighbours; called once from RegisterEngineComponents.
+// Registers the interface components by name; called once from RegisterEngineComponents.
 namespace engine {
 class ComponentRegistry;
 

@@ -26,9 +26,10 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/Event.h"
 #include "engine/core/Log.h"
+#include "engine/core/Object.h"
 #include "engine/io/AtomicFile.h"
-#include "game/progress/KeyedEvent.h"
 #include "game/progress/ValueChange.h"
 #include "game/progress/Variable.h"
 #include "game/progress/VariableValue.h"
@@ -49,7 +50,7 @@ public:
     using ChangeHandler = std::function<void(const Change&)>;
 
     // Raised when a variable's in-memory value is set, read for the first time or destroyed.
-    KeyedEvent<const Change&> OnValueChangeEvent;
+    engine::Event<const Change&> OnValueChangeEvent;
 
     // The files go straight into `dataFolder`, unless a subclass names another folder.
     explicit FileStorage(const std::filesystem::path& dataFolder) : _path((dataFolder / "").string()) {
@@ -73,12 +74,13 @@ public:
     // saving Set after SetSave(true).
     void SetSave(bool a) { _noSave = !a; }
 
-    // Never registers a key twice: any handler already under `key` is replaced.
-    void Subscribe(const void* key, ChangeHandler handler) {
-        OnValueChangeEvent.Remove(key);
-        OnValueChangeEvent.Add(key, std::move(handler));
+    // A handler tied to `owner`, so it ends with it. Never registers an owner twice: any
+    // handler it already has here is replaced.
+    void Subscribe(const engine::Object& owner, ChangeHandler handler) {
+        OnValueChangeEvent.Disconnect(owner);
+        OnValueChangeEvent.Connect(owner, std::move(handler));
     }
-    void Unsubscribe(const void* key) { OnValueChangeEvent.Remove(key); }
+    void Unsubscribe(const engine::Object& owner) { OnValueChangeEvent.Disconnect(owner); }
 
     virtual std::string GetIndexName(int i) const {
         const auto names = Names();
@@ -294,7 +296,7 @@ private:
     }
 
     void RaiseChange(const VariableValue& was, const VariableValue& become, T type) {
-        if (!OnValueChangeEvent.HasSubscribers()) return;
+        if (!OnValueChangeEvent.HasConnections()) return;
         try {
             OnValueChangeEvent.Raise(Change{was, become, type});
         } catch (const std::exception& e) {

@@ -12,7 +12,7 @@
 #include <optional>
 #include <string>
 
-#include "game/progress/KeyedEvent.h"
+#include "engine/core/Event.h"
 #include "game/progress/Level.h"
 #include "game/progress/LevelType.h"
 #include "game/progress/Levels.h"
@@ -26,7 +26,7 @@ class Profile;
 class Progress {
 public:
     // The level to build and play (null only with a catalogue that has no level at all).
-    KeyedEvent<const std::shared_ptr<Level>&> OnLoadLevelEvent;
+    engine::Event<const std::shared_ptr<Level>&> OnLoadLevelEvent;
 
     // `levels` is the level catalogue; a missing one counts as a catalogue without stages.
     Progress(Profile& profile, std::shared_ptr<const Levels> levels);

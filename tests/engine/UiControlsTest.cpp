@@ -2,10 +2,10 @@
 
 #include "UiTestSupport.h"
 #include "engine/core/Log.h"
+#include "engine/scene/ComponentRegistry.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/ToggleGroup.h"
-#include "engine/ui/UiOperations.h"
 
 using namespace engine;
 using uitest::UiFixture;
@@ -158,8 +158,10 @@ public:
 };
 
 TEST_F(UiFixture, BoundOperationsRunOnClickAndMistakesAreLogged) {
-    UiOperations::Expose<Window>("OnClickSelect", &Window::OnClickSelect);
-    UiOperations::Expose<Window>("OnToggleSex", &Window::OnToggleSex);
+    engine.GetRegistry()
+        .Register<Window>("Window")
+        .Expose("OnClickSelect", &Window::OnClickSelect)
+        .Expose("OnToggleSex", &Window::OnToggleSex);
     Canvas& canvas = MakeCanvas("Canvas");
     auto& window = canvas.GetSceneObject().AddComponent<Window>();
     Button& button = ButtonAt("Select", canvas.GetSceneObject(), {0, 0}, {200, 100}, nullptr);
@@ -184,6 +186,21 @@ TEST_F(UiFixture, BoundOperationsRunOnClickAndMistakesAreLogged) {
     EXPECT_EQ(window.Values, (std::vector<bool>{true, false}));
 }
 
+// An operation exposed on a base type runs on a component of a derived type.
+class FancyWindow : public Window {};
+
+TEST_F(UiFixture, AnOperationExposedOnABaseRunsOnADerivedComponent) {
+    engine.GetRegistry().Register<Window>("Window").Expose("OnClickSelect", &Window::OnClickSelect);
+    Canvas& canvas = MakeCanvas("Canvas");
+    auto& window = canvas.GetSceneObject().AddComponent<FancyWindow>();
+    Button& button = ButtonAt("Select", canvas.GetSceneObject(), {0, 0}, {200, 100}, nullptr);
+    button.AddOnClickBinding({&canvas.GetSceneObject(), "OnClickSelect"});
+    LogCapture log;
+    Tap({0, 0});
+    EXPECT_EQ(window.Selects, 1);
+    EXPECT_TRUE(log.Errors().empty());
+}
+
 class UiToggleTest : public UiFixture {
 protected:
     // Three toggles in a group under one canvas; `log` records value changes as "name:value".
@@ -203,8 +220,8 @@ protected:
             t.SetIsOnWithoutNotify(on);
             t.SetGraphic(&mark);
             t.SetGroup(group);
-            t.OnValueChangedEvent.AddListener(
-                [this, name](bool v) { log.push_back(name + ":" + (v ? "on" : "off")); });
+            t.OnValueChangedEvent.Connect(
+                t, [this, name](bool v) { log.push_back(name + ":" + (v ? "on" : "off")); });
             toggles.push_back(&t);
             ++i;
         }

@@ -13,7 +13,6 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/ToggleGroup.h"
-#include "engine/ui/UiOperations.h"
 
 using namespace engine;
 
@@ -63,9 +62,10 @@ TEST(UiTemplateTest, ControlsLoadFromTemplatesAndBindingsFollowEachCopy) {
     EngineSettings settings;
     settings.AssetRoots = {ROOMHOP_TEST_DATA_DIR "/ui"};
     Engine engine(settings);
-    engine.GetRegistry().Register<SelectWindow>("SelectWindow");
-    UiOperations::Expose<SelectWindow>("OnClickSelect", &SelectWindow::OnClickSelect);
-    UiOperations::Expose<SelectWindow>("OnToggleSex", &SelectWindow::OnToggleSex);
+    engine.GetRegistry()
+        .Register<SelectWindow>("SelectWindow")
+        .Expose("OnClickSelect", &SelectWindow::OnClickSelect)
+        .Expose("OnToggleSex", &SelectWindow::OnToggleSex);
 
     LogCapture log;
     const auto prototype =

@@ -46,7 +46,7 @@ public:
                      int* clicks) {
         auto& image = ImageAt(name, parent, centre, size);
         auto& b = image.GetSceneObject().AddComponent<Button>();
-        if (clicks) b.OnClickEvent.AddListener([clicks] { ++*clicks; });
+        if (clicks) b.OnClickEvent.Connect(b, [clicks] { ++*clicks; });
         return b;
     }
     // Canvas units from the centre to screen pixels (the canvas has scale 1 on the reference screen).

@@ -30,8 +30,9 @@ protected:
 
 struct Events {
     std::vector<ValueChange<Var>> Seen;
+    engine::Connection Connection;
     void Attach(Profile& p) {
-        p.Subscribe(this, [this](const ValueChange<Var>& c) { Seen.push_back(c); });
+        Connection = p.OnValueChangeEvent.Connect([this](const ValueChange<Var>& c) { Seen.push_back(c); });
     }
 };
 
@@ -394,9 +395,9 @@ TEST_F(FileStorageTest, LoadLogsAMissingFileAndReadsAPresentOne) {
 TEST_F(FileStorageTest, HandlersAreKeyedAndTheirExceptionsAreLogged) {
     Profile profile(folder.Path(), nullptr);
     int calls = 0;
-    const int key = 0;
-    profile.Subscribe(&key, [&](const auto&) { ++calls; });
-    profile.Subscribe(&key, [&](const auto&) {
+    const engine::Object key;
+    profile.Subscribe(key, [&](const auto&) { ++calls; });
+    profile.Subscribe(key, [&](const auto&) {
         ++calls;
         throw std::runtime_error("handler broke");
     });
@@ -404,7 +405,7 @@ TEST_F(FileStorageTest, HandlersAreKeyedAndTheirExceptionsAreLogged) {
     EXPECT_EQ(calls, 1) << "subscribing again replaces the handler";
     EXPECT_EQ(log.Errors(), std::vector<std::string>{"handler broke"});
     EXPECT_EQ(ReadFile(File(Var::Gold)), "1") << "the Set went on";
-    profile.Unsubscribe(&key);
+    profile.Unsubscribe(key);
     profile.Set<int32_t>(Var::Gold, 2, true);
     EXPECT_EQ(calls, 1);
 }

@@ -23,11 +23,12 @@ class Session {
 public:
     Session(const fs::path& dataFolder, std::shared_ptr<const Levels> levels)
         : _profile(std::make_unique<Profile>(dataFolder, std::move(levels))) {
-        _profile->GetProgress().OnLoadLevelEvent.Add(this, [this](const std::shared_ptr<Level>& level) {
-            Loaded.push_back(level ? level->Id : "<null>");
-            // Raised synchronously: the state is already the new level's.
-            LoadedNumbers.push_back(Progress().LevelNumber());
-        });
+        _onLoadLevel =
+            _profile->GetProgress().OnLoadLevelEvent.Connect([this](const std::shared_ptr<Level>& level) {
+                Loaded.push_back(level ? level->Id : "<null>");
+                // Raised synchronously: the state is already the new level's.
+                LoadedNumbers.push_back(Progress().LevelNumber());
+            });
         _profile->Init();
     }
 
@@ -40,6 +41,7 @@ public:
 
 private:
     std::unique_ptr<Profile> _profile;
+    engine::Connection _onLoadLevel;
 };
 
 std::string SavedRecord(const TempDataFolder& folder) {
@@ -176,7 +178,8 @@ TEST_F(ProgressTest, TheHeroAndSkinPersistUntilCleared) {
 TEST_F(ProgressTest, EverySaveRaisesTheProfileChangeEvent) {
     Profile profile(folder.Path(), levels);
     int progressChanges = 0;
-    profile.Subscribe(this, [&](const ValueChange<Var>& c) {
+    const engine::Object watcher;
+    profile.Subscribe(watcher, [&](const ValueChange<Var>& c) {
         if (c.ValueType != Var::Progress) return;
         ++progressChanges;
         ASSERT_NE(c.Become.As<std::shared_ptr<ProgressDto>>(), nullptr);

@@ -52,7 +52,7 @@ protected:
         rect.SetAnchoredPosition({0, -600});
         buttonObject.AddComponent<engine::Image>();
         button = &buttonObject.AddComponent<engine::Button>();
-        button->OnClickEvent.AddListener([this] { ++buttonClicks; });
+        button->OnClickEvent.Connect(*button, [this] { ++buttonClicks; });
 
         auto& hero = scene.CreateObject("Hero");
         hero.GetTransform().SetPosition({2, 3, 0});
