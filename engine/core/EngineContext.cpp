@@ -8,10 +8,11 @@
 namespace engine {
 namespace {
 EngineContext* g_current = nullptr;
+uint64_t g_lastSerial = 0;  // main thread only, like every engine call
 }  // namespace
 
 EngineContext::EngineContext(EngineSettings settings)
-    : _settings(std::move(settings)), _random(_settings.Seed) {
+    : _settings(std::move(settings)), _random(_settings.Seed), _serial(++g_lastSerial) {
     _previous = g_current;
     g_current = this;
 }

@@ -41,6 +41,10 @@ public:
     // component at hand; null when there is none.
     static EngineContext* CurrentOrNull();
 
+    // A number no other context of this process had: state kept per running engine (the game's
+    // singletons) tells a fresh engine from an old one made at the same address.
+    uint64_t GetSerial() const { return _serial; }
+
     Time& GetTime() { return _time; }
     const Time& GetTime() const { return _time; }
     void SetTimeScale(float scale);
@@ -86,6 +90,7 @@ protected:
 
 private:
     EngineContext* _previous = nullptr;
+    uint64_t _serial = 0;
 };
 
 }  // namespace engine

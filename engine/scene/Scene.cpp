@@ -83,11 +83,18 @@ void Scene::UpdateActivation(SceneObject& o) {
 
 void Scene::UpdateActivation(SceneObject& o, bool parentActive) {
     const bool active = parentActive && o._activeSelf && !o._dying;
-    // Index loops: hooks may add components or children.
+    // Index loop: hooks may add components.
     for (size_t i = 1; i < o._components.size(); ++i)
         UpdateComponent(*o._components[i]);
-    for (size_t i = 0; i < o._children.size(); ++i)
-        UpdateActivation(*o._children[i], active);
+    // The children as they are now: a hook may move its own object to the roots or destroy it,
+    // which shifts the list; children added meanwhile ran their own activation.
+    if (o._children.empty()) return;
+    std::vector<Ref<SceneObject>> children;
+    children.reserve(o._children.size());
+    for (const auto& child : o._children)
+        children.emplace_back(child.get());
+    for (const Ref<SceneObject>& child : children)
+        if (SceneObject* c = child.Get(); c && c->_parent == &o) UpdateActivation(*c, active);
 }
 
 void Scene::UpdateComponent(Component& c) {

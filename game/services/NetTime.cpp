@@ -1,0 +1,137 @@
+#include "game/services/NetTime.h"
+
+#include <array>
+#include <cctype>
+
+#include "engine/core/Log.h"
+
+#if ROOMHOP_HAS_CURL
+#include <curl/curl.h>
+#endif
+
+namespace roomhop {
+namespace {
+
+constexpr std::array<std::string_view, 7> kDays{"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+constexpr std::array<std::string_view, 12> kMonths{"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                                   "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+
+bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
+// Exactly `count` decimal digits at `at`.
+std::optional<int> Digits(std::string_view text, size_t at, size_t count) {
+    int value = 0;
+    for (size_t i = at; i < at + count; ++i) {
+        if (!std::isdigit(static_cast<unsigned char>(text[i]))) return std::nullopt;
+        value = value * 10 + (text[i] - '0');
+    }
+    return value;
+}
+
+template <size_t N>
+std::optional<int> NameIndex(const std::array<std::string_view, N>& names, std::string_view name) {
+    for (size_t i = 0; i < N; ++i)
+        if (EqualsIgnoreCase(names[i], name)) return static_cast<int>(i);
+    return std::nullopt;
+}
+
+#if ROOMHOP_HAS_CURL
+struct Response {
+    std::optional<std::string> Date;
+};
+
+size_t OnHeader(char* data, size_t size, size_t count, void* user) {
+    const size_t length = size * count;
+    auto& response = *static_cast<Response*>(user);
+    std::string_view line(data, length);
+    // A new status line (after a 100 Continue, say) starts a new set of headers.
+    if (line.starts_with("HTTP/")) response.Date.reset();
+    const size_t colon = line.find(':');
+    if (colon != std::string_view::npos && EqualsIgnoreCase(line.substr(0, colon), "date")) {
+        std::string_view value = line.substr(colon + 1);
+        while (!value.empty() && (value.front() == ' ' || value.front() == '\t'))
+            value.remove_prefix(1);
+        while (!value.empty() && (value.back() == '\r' || value.back() == '\n' || value.back() == ' '))
+            value.remove_suffix(1);
+        response.Date = std::string(value);
+    }
+    return length;
+}
+
+size_t DiscardBody(char*, size_t size, size_t count, void*) {
+    return size * count;
+}
+
+struct EasyHandle {
+    CURL* Handle = curl_easy_init();
+    ~EasyHandle() {
+        if (Handle) curl_easy_cleanup(Handle);
+    }
+};
+#endif
+
+}  // namespace
+
+std::optional<std::chrono::system_clock::time_point> NetTime::ParseHttpDate(std::string_view t) {
+    // "ddd, dd MMM yyyy HH:mm:ss 'GMT'": 29 characters, every separator in its place.
+    if (t.size() != 29 || t[3] != ',' || t[4] != ' ' || t[7] != ' ' || t[11] != ' ' || t[16] != ' ' ||
+        t[19] != ':' || t[22] != ':' || t[25] != ' ' || t.substr(26) != "GMT")
+        return std::nullopt;
+    const auto weekday = NameIndex(kDays, t.substr(0, 3));
+    const auto day = Digits(t, 5, 2);
+    const auto month = NameIndex(kMonths, t.substr(8, 3));
+    const auto year = Digits(t, 12, 4);
+    const auto hour = Digits(t, 17, 2);
+    const auto minute = Digits(t, 20, 2);
+    const auto second = Digits(t, 23, 2);
+    if (!weekday || !day || !month || !year || !hour || !minute || !second) return std::nullopt;
+    if (*hour > 23 || *minute > 59 || *second > 59) return std::nullopt;
+
+    using namespace std::chrono;
+    const year_month_day date{std::chrono::year{*year}, std::chrono::month{static_cast<unsigned>(*month + 1)},
+                              std::chrono::day{static_cast<unsigned>(*day)}};
+    if (!date.ok()) return std::nullopt;
+    const sys_days days{date};
+    if (std::chrono::weekday{days}.c_encoding() != static_cast<unsigned>(*weekday)) return std::nullopt;
+    return system_clock::time_point{days} + hours{*hour} + minutes{*minute} + seconds{*second};
+}
+
+std::chrono::system_clock::time_point NetTime::Fetch(const std::string& address,
+                                                     std::chrono::milliseconds timeout) {
+    if (address.empty()) throw NetTimeError("network time: no server address is configured");
+#if ROOMHOP_HAS_CURL
+    static const bool initialised = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+    if (!initialised) throw NetTimeError("network time: the HTTP client did not start");
+    EasyHandle easy;
+    if (!easy.Handle) throw NetTimeError("network time: the HTTP client did not start");
+    Response response;
+    CURL* h = easy.Handle;
+    curl_easy_setopt(h, CURLOPT_URL, address.c_str());
+    // Only web addresses: a setting must not reach files or other protocols.
+    curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(h, CURLOPT_HTTPGET, 1L);
+    curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, static_cast<long>(timeout.count()));
+    curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, &OnHeader);
+    curl_easy_setopt(h, CURLOPT_HEADERDATA, &response);
+    curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &DiscardBody);
+    const CURLcode code = curl_easy_perform(h);
+    if (code != CURLE_OK) throw NetTimeError(std::string("network time: ") + curl_easy_strerror(code));
+    if (!response.Date) throw NetTimeError("network time: the response has no Date header");
+    const auto parsed = ParseHttpDate(*response.Date);
+    if (!parsed) throw NetTimeError("network time: the Date header is not an HTTP date: " + *response.Date);
+    return *parsed;
+#else
+    (void)timeout;
+    engine::Log::Error("network time is not available in this build");
+    throw NetTimeError("network time is not available in this build");
+#endif
+}
+
+}  // namespace roomhop

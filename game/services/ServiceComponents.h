@@ -1,0 +1,12 @@
+#pragma once
+// Registers this folder's scene components (TimeManager, LocalPushNotificationsController,
+// EmptyAdsService, AnalyticsWrapper, AnalyticsService) by name.
+namespace engine {
+class ComponentRegistry;
+}
+
+namespace roomhop {
+
+void RegisterServiceComponents(engine::ComponentRegistry& registry);
+
+}  // namespace roomhop
