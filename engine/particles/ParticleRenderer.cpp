@@ -46,11 +46,25 @@ void ParticleRenderer::AppendDrawItems(WorldPass& pass) const {
     const glm::vec4 uv = sprite ? sprite->GetUvRect() : glm::vec4(0, 0, 1, 1);
     const float aspect = sprite ? ParticleSpriteAspect(*sprite) : 1.0f;
     const Rect unit{-0.5f * aspect, -0.5f, aspect, 1};
+    // Every quad is the unit quad turned, sized and moved in the simulation space, so its map to
+    // the target is a blend of the emitter's mapped axes: no matrix product per particle.
+    const glm::mat4& toScreen = pass.GetWorldToScreen();
+    const WorldPass::LocalMap axes(toScreen, toWorld);
+    const glm::vec4 axisZ = toScreen * toWorld[2];
+    WorldPass::LocalMap map = axes;
+    glm::mat4 world = toWorld;
     for (const ParticleSystem::Particle& p : system->GetParticles()) {
         const Color tint = _color * system->GetColor(p);
         if (tint.A <= 0) continue;
-        const glm::mat4 world = toWorld * ParticleQuadMatrix(p.Position, p.Rotation, system->GetSize(p));
-        pass.AddQuad(*this, world, unit, sprite, uv, tint);
+        const float size = system->GetSize(p), turn = glm::radians(p.Rotation);
+        const float c = std::cos(turn) * size, s = std::sin(turn) * size;
+        map.X = axes.X * c + axes.Y * s;
+        map.Y = axes.Y * c - axes.X * s;
+        map.Origin = axes.X * p.Position.x + axes.Y * p.Position.y + axisZ * p.Position.z + axes.Origin;
+        world[0] = toWorld[0] * c + toWorld[1] * s;
+        world[1] = toWorld[1] * c - toWorld[0] * s;
+        world[3] = toWorld * glm::vec4(p.Position, 1);
+        pass.AddQuad(*this, map, world, unit, sprite, uv, tint);
     }
 }
 
