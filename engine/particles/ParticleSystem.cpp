@@ -105,7 +105,7 @@ void ParticleSystem::Simulate(float dt) {
     auto alive = _particles.begin();
     for (Particle& p : _particles) {
         p.Age += dt;
-        if (p.Age >= p.Lifetime) continue;
+        if (!(p.Age < p.Lifetime)) continue;  // a lifetime that is not a number ends at once too
         Integrate(p, dt, gravity);
         *alive++ = p;
     }
@@ -125,12 +125,15 @@ void ParticleSystem::Simulate(float dt) {
         for (const ParticleBurst& b : _bursts)
             if (b.Time >= from && (b.Time < to || (closed && b.Time <= duration)))
                 Emit(b.Count, dt - (offset + (b.Time - from)), gravity);
-        if (_rateOverTime > 0) {
+        if (_rateOverTime > 0 && std::isfinite(_rateOverTime)) {
             const float before = _rateCarry;
             _rateCarry += _rateOverTime * span;
-            const int whole = static_cast<int>(std::floor(_rateCarry));
-            _rateCarry -= static_cast<float>(whole);
-            for (int m = 1; m <= whole; ++m)
+            const float whole = std::floor(_rateCarry);
+            _rateCarry -= whole;
+            // More than the cap's worth in one frame could never be made; a huge rate makes a
+            // full system, not a loop of billions.
+            const int count = static_cast<int>(std::min(whole, static_cast<float>(MaxParticlesLimit)));
+            for (int m = 1; m <= count; ++m)
                 Emit(1, dt - (offset + (static_cast<float>(m) - before) / _rateOverTime), gravity);
         }
         offset += span;
@@ -146,12 +149,13 @@ void ParticleSystem::Simulate(float dt) {
 }
 
 void ParticleSystem::Emit(int count, float age, const glm::vec3& gravity) {
-    age = std::max(age, 0.0f);
+    if (!(age > 0)) age = 0;
+    count = std::min(count, MaxParticlesLimit);
     const bool world = _space == SimulationSpace::World;
     const glm::vec3 origin = world ? GetTransform().GetPosition() : glm::vec3(0);
     const glm::quat turn = world ? GetTransform().GetRotation() : glm::quat(1, 0, 0, 0);
     for (int i = 0; i < count; ++i) {
-        if (static_cast<int>(_particles.size()) >= _maxParticles) return;
+        if (static_cast<int>(_particles.size()) >= std::min(_maxParticles, MaxParticlesLimit)) return;
         // Draws in a fixed order, one set per particle, so a seed gives the same particles.
         Particle p;
         p.Lifetime = _random.Range(_startLifetime.x, _startLifetime.y);
@@ -161,7 +165,7 @@ void ParticleSystem::Emit(int count, float age, const glm::vec3& gravity) {
         p.Rotation = _random.Range(_startRotation.x, _startRotation.y);
         p.Spin = _random.Range(_spin.x, _spin.y);
         p.StartColor = _startColor;
-        if (age >= p.Lifetime) continue;  // born and gone within the frame
+        if (!(age < p.Lifetime)) continue;  // born and gone within the frame
         p.Position = origin;
         p.Velocity = turn * glm::vec3(std::cos(angle), std::sin(angle), 0) * speed;
         p.Age = age;

@@ -52,6 +52,10 @@ public:
         float NormalizedAge() const { return Lifetime > 0 ? Age / Lifetime : 1; }
     };
 
+    // However large maxParticles is set, no system holds more (a template cannot ask for the
+    // memory of billions).
+    static constexpr int MaxParticlesLimit = 100'000;
+
     // Starts emitting from the beginning of a cycle (a system already playing goes on as it is).
     void Play();
     // Stops emitting; live particles go on to the end of their lives.

@@ -112,6 +112,20 @@ INSTANTIATE_TEST_SUITE_P(
                          s.SetRateOverTime(100);
                      },
                      4, 5},
+        // Settings a template may hold: a full system at the engine's limit, within the frame.
+        EmissionCase{"HugeSettingsStopAtTheLimit",
+                     [](ParticleSystem& s) {
+                         s.SetMaxParticles(2'000'000'000);
+                         s.SetRateOverTime(1e38f);
+                         s.SetBursts({Burst(0, 2'000'000'000)});
+                     },
+                     2, size_t(ParticleSystem::MaxParticlesLimit)},
+        EmissionCase{"BornAndGoneInOneFrameStaysCheap",
+                     [](ParticleSystem& s) {
+                         s.SetStartLifetime({0, 0});
+                         s.SetBursts({Burst(0, 2'000'000'000)});
+                     },
+                     1, 0},
         EmissionCase{"StoppedMakesNothing",
                      [](ParticleSystem& s) {
                          s.SetRateOverTime(100);
