@@ -118,7 +118,7 @@ void ParticleSystem::Simulate(float dt) {
     for (int cycles = 0; offset < dt && _isPlaying && cycles < kMaxCyclesPerFrame;) {
         float span = dt - offset;
         const bool endsCycle = _cycleTime + span >= duration;
-        if (endsCycle) span = duration - _cycleTime;
+        if (endsCycle) span = std::max(duration - _cycleTime, 0.0f);  // a duration cut short mid-cycle
         const float from = _cycleTime, to = _cycleTime + span;
         // A finite system's last moment belongs to it; a loop's belongs to the next cycle's start.
         const bool closed = endsCycle && !_looping;
@@ -150,6 +150,8 @@ void ParticleSystem::Simulate(float dt) {
 
 void ParticleSystem::Emit(int count, float age, const glm::vec3& gravity) {
     if (!(age > 0)) age = 0;
+    // Particles that would all be born and gone within the frame cost nothing to skip.
+    if (!(age < std::max(_startLifetime.x, _startLifetime.y))) return;
     count = std::min(count, MaxParticlesLimit);
     const bool world = _space == SimulationSpace::World;
     const glm::vec3 origin = world ? GetTransform().GetPosition() : glm::vec3(0);
