@@ -166,6 +166,19 @@ TEST(ParticleSystemTest, TheCapFreesRoomAsParticlesDie) {
     EXPECT_EQ(system.GetParticleCount(), 3u);
 }
 
+TEST(ParticleSystemTest, ADurationCutBelowTheCycleTimeStartsTheNextCycleAtOnce) {
+    Engine engine;
+    ParticleSystem& system = Emitter(engine.GetScene());
+    system.SetDuration(1);
+    system.SetBursts({Burst(0, 2)});
+    RunFrames(engine, 4);
+    ASSERT_EQ(system.GetParticleCount(), 2u);
+    system.SetDuration(0.25f);  // half a second into a cycle now a quarter long
+    RunFrames(engine, 1);
+    EXPECT_EQ(system.GetParticleCount(), 4u);
+    EXPECT_EQ(system.GetCycleTime(), kDt);
+}
+
 // ---- lifetime ----
 
 TEST(ParticleSystemTest, AParticleDiesInTheFrameItsAgeReachesItsLifetime) {
