@@ -1,6 +1,7 @@
 #include "engine/runtime/EngineComponents.h"
 
 #include "engine/audio/AudioComponents.h"
+#include "engine/particles/ParticleComponents.h"
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/scene/ComponentRegistry.h"
@@ -16,6 +17,7 @@ void RegisterEngineComponents(ComponentRegistry& registry) {
     RegisterPhysicsComponents(registry);
     RegisterAudioComponents(registry);
     RegisterTileMapComponents(registry);
+    RegisterParticleComponents(registry);
 }
 
 }  // namespace engine

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/particles/ParticleComponents.h"
 #include "engine/particles/ParticleGraphic.h"
 #include "engine/particles/ParticleRenderer.h"
 #include "engine/particles/ParticleSystem.h"
@@ -475,8 +474,7 @@ TEST_F(ParticleDrawTest, AParticleGraphicDrawsAboveAWindowThroughItsOwnCanvasOrd
 // ---- fields ----
 
 TEST(ParticleSystemTest, TemplatesSetTheSettingsAndWritingKeepsThem) {
-    Engine engine;
-    RegisterParticleComponents(engine.GetRegistry());
+    Engine engine;  // registers the particle components with the engine's own
     const auto prototype = Template::FromJson(Json::parse(R"({
         "name": "Sparks",
         "components": [
