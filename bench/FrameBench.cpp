@@ -1,6 +1,7 @@
 // One headless frame of a level-sized scene: 1,000 active scene objects with a sprite renderer
-// each, 300 of them tweened, 200 frame tasks. Measured with and without building the draw list
-// (the part of drawing a headless screenshot run adds before rasterising).
+// each, 300 of them tweened, 200 frame tasks. Measured with and without the engine building the
+// draw list (it does only for an attached back end or when asked: the part of drawing a headless
+// screenshot run adds before rasterising).
 // Run: roomhop_bench --benchmark_filter=Frame
 #include <benchmark/benchmark.h>
 
@@ -8,7 +9,6 @@
 #include "engine/render/DrawList.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
-#include "engine/render/WorldDrawListBuilder.h"
 #include "engine/runtime/Engine.h"
 #include "engine/scene/Scene.h"
 #include "engine/tasks/TaskHandle.h"
@@ -33,16 +33,10 @@ public:
     }
 };
 
+// A back end that only takes the list the engine built.
 class DrawListOnly : public IRenderBackend {
 public:
-    void Render(Engine& engine) override {
-        _builder.Build(engine.GetScene(), {engine.GetScreen().Width, engine.GetScreen().Height}, _list);
-        benchmark::DoNotOptimize(_list.Items.data());
-    }
-
-private:
-    WorldDrawListBuilder _builder;
-    DrawList _list;
+    void Draw(const DrawList& list) override { benchmark::DoNotOptimize(list.Items.data()); }
 };
 
 struct Level {
