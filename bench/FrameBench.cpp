@@ -14,6 +14,10 @@
 #include "engine/tasks/TaskHandle.h"
 #include "engine/tasks/TaskWaits.h"
 #include "engine/tween/TweenManager.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 
 namespace {
 
@@ -89,7 +93,35 @@ void BM_FrameHeadlessWithDrawList(benchmark::State& state) {
 
 }  // namespace
 
+// The same level with an interface of 60 elements (a canvas, 20 buttons of image and label):
+// what the frame's one layout phase (layout and tree) adds.
+void BM_FrameHeadlessWithInterface(benchmark::State& state) {
+    Level level;
+    Scene& scene = level.engine.GetScene();
+    auto& canvas = scene.CreateObject("Canvas");
+    canvas.AddComponent<Canvas>();
+    for (int i = 0; i < 20; ++i) {
+        auto& button = scene.CreateObject("Button", &canvas);
+        auto& r = button.AddComponent<RectTransform>();
+        r.SetSizeDelta({200, 80});
+        r.SetAnchoredPosition({0, 100.0f * static_cast<float>(i) - 900});
+        button.AddComponent<Image>();
+        auto& label = scene.CreateObject("Label", &button);
+        auto& fill = label.AddComponent<RectTransform>();
+        fill.SetAnchorMin({0, 0});
+        fill.SetAnchorMax({1, 1});
+        label.AddComponent<Text>().SetText("Play");
+    }
+    level.engine.Frame(1.0f / 60);
+    for (auto _ : state)
+        level.engine.Frame(1.0f / 60);
+}
+
 BENCHMARK(BM_FrameHeadless)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(BM_FrameHeadlessWithInterface)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true);
 BENCHMARK(BM_FrameHeadlessWithDrawList)
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(9)

@@ -4,6 +4,8 @@
 // its EngineContext (Component::GetEngine()). One frame is one call to Frame(); the platform (a
 // window or the headless runner) decides when to call it, so the engine never blocks or owns the
 // loop.
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 
 #include <glm/glm.hpp>
@@ -38,8 +40,8 @@ public:
     // Runs one frame of `realDeltaSeconds` real time. Phase order:
     //   1. input events         pointer and key events are routed against the interface tree of
     //                           the last layout (what was drawn), so this frame sees them; the
-    //                           interface is laid out first only when there is no tree yet or
-    //                           the screen changed size since
+    //                           interface is laid out first only when that tree is out of date
+    //                           (EnsureInterfaceLaidOut)
     //   2. first-frame hooks    components enabled since the last frame start before they update
     //   3. physics steps        fixed steps of scaled time: OnPhysicsStep, then the 2D world
     //   4. per-frame hooks      OnFrame
