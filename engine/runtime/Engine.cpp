@@ -39,7 +39,8 @@ Engine::Engine(EngineSettings settings) : EngineContext(std::move(settings)) {
     _interfaceTree = std::make_unique<UiTree>();
     _worldDrawList = std::make_unique<WorldDrawListBuilder>();
     _drawList = std::make_unique<DrawList>();
-    _pointerRouter = std::make_unique<PointerRouter>(*this, *_interfaceTree);
+    _pointerRouter =
+        std::make_unique<PointerRouter>(*this, [this]() -> const UiTree& { return GetInterfaceTree(); });
     _input->SetRouter(_pointerRouter.get());
     _physicsOwned = std::make_unique<PhysicsWorld>(*this);
     _physics = _physicsOwned.get();
@@ -106,7 +107,7 @@ void Engine::Frame(float realDeltaSeconds) {
     _tasks->Resume();
     _tweens->Advance();
     _scene->RunAfterFrame();
-    // Once everything has moved: the one layout of the frame, drawn now and routed against next
+    // Once everything has moved: the one layout of the frame, drawn now and routed against the next
     // frame. A component destroyed below stays in the tree as a dead handle; consumers skip it.
     LayOutInterface();
     if (IsBuildingDrawList()) BuildAndDrawList();
@@ -117,11 +118,19 @@ void Engine::Frame(float realDeltaSeconds) {
 
 void Engine::LayOutInterface() {
     Canvas::UpdateAllLayouts(*_scene);
-    _interfaceTree->Build(*_scene);
     _hasInterfaceTree = true;
+    _isInterfaceTreeBuilt = false;
     _layoutScreenSize = {_screen.Width, _screen.Height};
     _layoutInterfaceGeneration = Canvas::GetInterfaceGeneration();
     _layoutComponentCount = _scene->GetComponentCount();
+}
+
+const UiTree& Engine::GetInterfaceTree() {
+    if (!_isInterfaceTreeBuilt) {
+        _interfaceTree->Build(*_scene);
+        _isInterfaceTreeBuilt = true;
+    }
+    return *_interfaceTree;
 }
 
 void Engine::EnsureInterfaceLaidOut() {
@@ -140,7 +149,7 @@ void Engine::Redraw() {
 void Engine::BuildAndDrawList() {
     const glm::ivec2 screen(_screen.Width, _screen.Height);
     _worldDrawList->Build(*_scene, screen, *_drawList);
-    InterfaceDrawListBuilder::Append(*_interfaceTree, screen, *_drawList);
+    InterfaceDrawListBuilder::Append(GetInterfaceTree(), screen, *_drawList);
     if (_renderBackend) _renderBackend->Draw(*_drawList);
 }
 

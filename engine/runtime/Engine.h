@@ -62,10 +62,12 @@ public:
     // The draw list of the last frame that built one. Its items point at sprites and fonts the
     // scene held then: read it before the scene changes.
     const DrawList& GetDrawList() const { return *_drawList; }
-    // The interface tree of the last layout phase: pointer routing tests against it.
-    const UiTree& GetInterfaceTree() const { return *_interfaceTree; }
+    // The interface tree of the last layout phase: pointer routing and drawing use it. It is
+    // built on first use after each layout (a headless frame that neither draws nor routes a
+    // pointer builds none), so at most once a layout.
+    const UiTree& GetInterfaceTree();
 
-    // The layout phase: lays the interface out and builds its tree.
+    // The layout phase: lays the interface out; its tree is built from that layout.
     void LayOutInterface();
     // The layout phase only when the tree is out of date: there is none yet, the screen changed
     // size, or code between frames added components or brought interface elements into the
@@ -85,7 +87,8 @@ private:
     double _physicsAccumulator = 0;
     IRenderBackend* _renderBackend = nullptr;
     bool _buildsDrawList = false;
-    bool _hasInterfaceTree = false;
+    bool _hasInterfaceTree = false;      // a layout phase ran
+    bool _isInterfaceTreeBuilt = false;  // since that layout
     glm::ivec2 _layoutScreenSize{0};
     uint64_t _layoutInterfaceGeneration = 0;
     size_t _layoutComponentCount = 0;

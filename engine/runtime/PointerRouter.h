@@ -9,6 +9,8 @@
 // The interface is tested against the engine's tree of its last layout phase (what was drawn),
 // never laid out again here. It sits above the interface and physics, so input below them needs
 // neither.
+#include <functional>
+
 #include <glm/glm.hpp>
 
 #include "engine/core/EngineContext.h"
@@ -24,7 +26,8 @@ class UiTree;
 
 class PointerRouter : public IPointerRouter {
 public:
-    PointerRouter(EngineContext& engine, const UiTree& interfaceTree);
+    // `interfaceTree` gives the engine's tree of its last layout phase.
+    PointerRouter(EngineContext& engine, std::function<const UiTree&()> interfaceTree);
 
     void Press(glm::vec2 screenPoint) override;
     void Move(glm::vec2 screenPoint, bool pressed) override;
@@ -50,7 +53,7 @@ private:
     static void Deliver(SceneObject* target, F&& hook);
 
     EngineContext& _engine;
-    const UiTree& _interfaceTree;
+    std::function<const UiTree&()> _interfaceTree;
     glm::vec2 _lastEventPosition{0};
     glm::vec2 _pressPosition{0};
     bool _pressed = false;
