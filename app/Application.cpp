@@ -281,7 +281,7 @@ int Application::Finish() {
         // The run ended before its planned last frame (window closed, quit, script failure):
         // draw the settled scene once more for the picture.
         if (!_finalShotQueued && !_options.Screenshot.empty()) CaptureNextFrame(_options.Screenshot, true);
-        _renderer->Render(*_engine);
+        _engine->Redraw();
     }
     if (!_options.DumpState.empty()) {
         std::string error;

@@ -74,7 +74,7 @@ std::string ScreenPositionOf(engine::Engine& engine, const std::string& path, gl
     if (!object) return "no object at path " + Quoted(path);
     if (!object->IsActiveInHierarchy()) return "object " + Quoted(path) + " is inactive";
     if (auto* rect = object->GetComponent<engine::RectTransform>()) {
-        engine::Canvas::UpdateAllLayouts(engine.GetScene());
+        engine.EnsureInterfaceLaidOut();  // the last frame's layout, unless out of date (a new screen)
         glm::vec3 corners[4];
         rect->GetWorldCorners(corners);
         const glm::vec3 centre = (corners[0] + corners[2]) * 0.5f;

@@ -1,6 +1,7 @@
 // One headless frame of a level-sized scene: 1,000 active scene objects with a sprite renderer
-// each, 300 of them tweened, 200 frame tasks. Measured with and without building the draw list
-// (the part of drawing a headless screenshot run adds before rasterising).
+// each, 300 of them tweened, 200 frame tasks. Measured with and without the engine building the
+// draw list (it does only for an attached back end or when asked: the part of drawing a headless
+// screenshot run adds before rasterising).
 // Run: roomhop_bench --benchmark_filter=Frame
 #include <benchmark/benchmark.h>
 
@@ -8,12 +9,15 @@
 #include "engine/render/DrawList.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
-#include "engine/render/WorldDrawListBuilder.h"
 #include "engine/runtime/Engine.h"
 #include "engine/scene/Scene.h"
 #include "engine/tasks/TaskHandle.h"
 #include "engine/tasks/TaskWaits.h"
 #include "engine/tween/TweenManager.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 
 namespace {
 
@@ -33,16 +37,10 @@ public:
     }
 };
 
+// A back end that only takes the list the engine built.
 class DrawListOnly : public IRenderBackend {
 public:
-    void Render(Engine& engine) override {
-        _builder.Build(engine.GetScene(), {engine.GetScreen().Width, engine.GetScreen().Height}, _list);
-        benchmark::DoNotOptimize(_list.Items.data());
-    }
-
-private:
-    WorldDrawListBuilder _builder;
-    DrawList _list;
+    void Draw(const DrawList& list) override { benchmark::DoNotOptimize(list.Items.data()); }
 };
 
 struct Level {
@@ -95,7 +93,35 @@ void BM_FrameHeadlessWithDrawList(benchmark::State& state) {
 
 }  // namespace
 
+// The same level with an interface of 60 elements (a canvas, 20 buttons of image and label):
+// what the frame's one layout phase (layout and tree) adds.
+void BM_FrameHeadlessWithInterface(benchmark::State& state) {
+    Level level;
+    Scene& scene = level.engine.GetScene();
+    auto& canvas = scene.CreateObject("Canvas");
+    canvas.AddComponent<Canvas>();
+    for (int i = 0; i < 20; ++i) {
+        auto& button = scene.CreateObject("Button", &canvas);
+        auto& r = button.AddComponent<RectTransform>();
+        r.SetSizeDelta({200, 80});
+        r.SetAnchoredPosition({0, 100.0f * static_cast<float>(i) - 900});
+        button.AddComponent<Image>();
+        auto& label = scene.CreateObject("Label", &button);
+        auto& fill = label.AddComponent<RectTransform>();
+        fill.SetAnchorMin({0, 0});
+        fill.SetAnchorMax({1, 1});
+        label.AddComponent<Text>().SetText("Play");
+    }
+    level.engine.Frame(1.0f / 60);
+    for (auto _ : state)
+        level.engine.Frame(1.0f / 60);
+}
+
 BENCHMARK(BM_FrameHeadless)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(BM_FrameHeadlessWithInterface)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true);
 BENCHMARK(BM_FrameHeadlessWithDrawList)
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(9)

@@ -112,18 +112,12 @@ private:
     size_t _seen = 0;
 };
 
-// Builds both draw lists as a window back end would, without a window.
+// Takes the draw list the engine builds, as a window back end would, without a window.
 class DrawListBackend final : public IRenderBackend {
 public:
-    void Render(Engine& engine) override {
-        _world.Build(engine.GetScene(), {1080, 1920}, _list);
-        _interface.Append(engine.GetScene(), {1080, 1920}, _list);
-    }
+    void Draw(const DrawList& list) override { Items += list.Items.size(); }
 
-private:
-    WorldDrawListBuilder _world;
-    InterfaceDrawListBuilder _interface;
-    DrawList _list;
+    size_t Items = 0;
 };
 
 int DepthOf(const SceneObject& o) {

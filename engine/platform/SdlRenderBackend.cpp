@@ -3,7 +3,6 @@
 #include <SDL.h>
 
 #include "engine/platform/SdlVideo.h"
-#include "engine/scene/Scene.h"
 
 namespace engine {
 
@@ -22,16 +21,13 @@ void SdlRenderBackend::OnNextFrameDrawn(std::function<void(SDL_Renderer*)> callb
     _pendingCaptures.push_back(std::move(callback));
 }
 
-void SdlRenderBackend::Render(Engine& engine) {
+void SdlRenderBackend::Draw(const DrawList& list) {
     SDL_Renderer* renderer = _video.GetRenderer();
     SDL_SetRenderTarget(renderer, nullptr);
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RenderClear(renderer);
 
-    const Screen& screen = engine.GetScreen();
-    _world.Build(engine.GetScene(), {screen.Width, screen.Height}, _list);
-    _interface.Append(engine.GetScene(), {screen.Width, screen.Height}, _list);
-    _rasterizer.Draw(_list);
+    _rasterizer.Draw(list);
 
     auto captures = std::move(_pendingCaptures);
     _pendingCaptures.clear();

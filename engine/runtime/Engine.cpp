@@ -6,6 +6,8 @@
 #include "engine/input/Input.h"
 #include "engine/io/Preferences.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/WorldDrawListBuilder.h"
 #include "engine/resources/Resources.h"
 #include "engine/runtime/EngineComponents.h"
 #include "engine/runtime/PointerRouter.h"
@@ -14,6 +16,8 @@
 #include "engine/tasks/TaskScheduler.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/InterfaceDrawListBuilder.h"
+#include "engine/ui/UiTree.h"
 
 namespace engine {
 namespace {
@@ -32,7 +36,11 @@ Engine::Engine(EngineSettings settings) : EngineContext(std::move(settings)) {
     _audio = _audioOwned.get();
     _inputOwned = std::make_unique<Input>();
     _input = _inputOwned.get();
-    _pointerRouter = std::make_unique<PointerRouter>(*this);
+    _interfaceTree = std::make_unique<UiTree>();
+    _worldDrawList = std::make_unique<WorldDrawListBuilder>();
+    _drawList = std::make_unique<DrawList>();
+    _pointerRouter =
+        std::make_unique<PointerRouter>(*this, [this]() -> const UiTree& { return GetInterfaceTree(); });
     _input->SetRouter(_pointerRouter.get());
     _physicsOwned = std::make_unique<PhysicsWorld>(*this);
     _physics = _physicsOwned.get();
@@ -78,9 +86,9 @@ void Engine::Frame(float realDeltaSeconds) {
     _time.RealTime += realDeltaSeconds;
     ++_time.FrameCount;
 
-    // The interface is laid out for the new frame first (the screen may have changed size), so
-    // routing and every hook of the frame see elements where they are drawn.
-    Canvas::UpdateAllLayouts(*_scene);
+    // The pointer goes to what was drawn: the tree of the last frame's layout phase. Only a first
+    // frame, a new screen size or an interface changed between frames lays out here.
+    EnsureInterfaceLaidOut();
     _input->ProcessEvents();
     _scene->RunFirstFrame();
 
@@ -99,9 +107,50 @@ void Engine::Frame(float realDeltaSeconds) {
     _tasks->Resume();
     _tweens->Advance();
     _scene->RunAfterFrame();
-    if (_renderBackend) _renderBackend->Render(*this);
+    // Once everything has moved: the one layout of the frame, drawn now and routed against the next
+    // frame. A component destroyed below stays in the tree as a dead handle; consumers skip it.
+    LayOutInterface();
+    if (IsBuildingDrawList()) BuildAndDrawList();
     _scene->RunDestroyQueue(_time.GameTime);
+    _layoutComponentCount = _scene->GetComponentCount();  // what was destroyed is no change to lay out
     _input->EndFrame();
+}
+
+void Engine::LayOutInterface() {
+    Canvas::UpdateAllLayouts(*_scene);
+    _hasInterfaceTree = true;
+    _isInterfaceTreeBuilt = false;
+    _layoutScreenSize = {_screen.Width, _screen.Height};
+    _layoutInterfaceGeneration = Canvas::GetInterfaceGeneration();
+    _layoutComponentCount = _scene->GetComponentCount();
+}
+
+const UiTree& Engine::GetInterfaceTree() {
+    if (!_isInterfaceTreeBuilt) {
+        _interfaceTree->Build(*_scene);
+        _isInterfaceTreeBuilt = true;
+    }
+    return *_interfaceTree;
+}
+
+void Engine::EnsureInterfaceLaidOut() {
+    const bool current = _hasInterfaceTree &&
+                         _layoutScreenSize == glm::ivec2(_screen.Width, _screen.Height) &&
+                         _layoutInterfaceGeneration == Canvas::GetInterfaceGeneration() &&
+                         _layoutComponentCount == _scene->GetComponentCount();
+    if (!current) LayOutInterface();
+}
+
+void Engine::Redraw() {
+    LayOutInterface();
+    BuildAndDrawList();
+}
+
+void Engine::BuildAndDrawList() {
+    const glm::ivec2 screen(_screen.Width, _screen.Height);
+    _worldDrawList->Build(*_scene, screen, *_drawList);
+    InterfaceDrawListBuilder::Append(GetInterfaceTree(), screen, *_drawList);
+    if (_renderBackend) _renderBackend->Draw(*_drawList);
 }
 
 void Engine::NotifyAppPause(bool paused) {

@@ -25,16 +25,17 @@ SceneObject* FindReceiver(SceneObject* o, bool drags) {
 
 }  // namespace
 
-PointerRouter::PointerRouter(EngineContext& engine) : _engine(engine) {}
+PointerRouter::PointerRouter(EngineContext& engine, std::function<const UiTree&()> interfaceTree)
+    : _engine(engine), _interfaceTree(std::move(interfaceTree)) {}
 
 bool PointerRouter::IsOverInterface(glm::vec2 screenPoint) const {
-    return static_cast<bool>(UiRaycaster::Raycast(_engine.GetScene(), screenPoint));
+    return static_cast<bool>(UiRaycaster::Raycast(_interfaceTree(), screenPoint));
 }
 
 PointerRouter::Target PointerRouter::FindTarget(glm::vec2 p) const {
     Scene& scene = _engine.GetScene();
     Target t;
-    if (const UiRaycaster::Hit ui = UiRaycaster::Raycast(scene, p)) {
+    if (const UiRaycaster::Hit ui = UiRaycaster::Raycast(_interfaceTree(), p)) {
         t.Hit = &ui.Element->GetSceneObject();
         t.WorldPosition = ui.WorldPosition;
         t.IsInterface = true;

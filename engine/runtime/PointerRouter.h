@@ -6,7 +6,11 @@
 // OnPointerUp to the pressed object (and to the drag receiver when that is another object), and
 // OnPointerClick when the release is over the same object and no other object took the drag.
 //
-// It sits above the interface and physics, so input below them needs neither.
+// The interface is tested against the engine's tree of its last layout phase (what was drawn),
+// never laid out again here. It sits above the interface and physics, so input below them needs
+// neither.
+#include <functional>
+
 #include <glm/glm.hpp>
 
 #include "engine/core/EngineContext.h"
@@ -18,10 +22,12 @@ namespace engine {
 
 class SceneObject;
 class Canvas;
+class UiTree;
 
 class PointerRouter : public IPointerRouter {
 public:
-    explicit PointerRouter(EngineContext& engine);
+    // `interfaceTree` gives the engine's tree of its last layout phase.
+    PointerRouter(EngineContext& engine, std::function<const UiTree&()> interfaceTree);
 
     void Press(glm::vec2 screenPoint) override;
     void Move(glm::vec2 screenPoint, bool pressed) override;
@@ -47,6 +53,7 @@ private:
     static void Deliver(SceneObject* target, F&& hook);
 
     EngineContext& _engine;
+    std::function<const UiTree&()> _interfaceTree;
     glm::vec2 _lastEventPosition{0};
     glm::vec2 _pressPosition{0};
     bool _pressed = false;

@@ -39,12 +39,14 @@ std::vector<Canvas*>& LiveCanvases() {
 
 void Canvas::OnEnable() {
     LiveCanvases().push_back(this);
+    NoteInterfaceChanged();
     UpdateLayout();
 }
 
 void Canvas::OnDisable() {
     auto& live = LiveCanvases();
     live.erase(std::remove(live.begin(), live.end(), this), live.end());
+    NoteInterfaceChanged();
 }
 
 void Canvas::SetRenderMode(RenderMode mode) {
@@ -148,7 +150,30 @@ void Canvas::UpdateLayout() {
     if (auto* r = GetComponent<RectTransform>()) r->ApplyLayoutTree();
 }
 
+namespace {
+uint64_t layoutPasses = 0;
+uint64_t interfaceGeneration = 0;
+}  // namespace
+
+uint64_t Canvas::GetInterfaceGeneration() {
+    return interfaceGeneration;
+}
+
+void Canvas::NoteInterfaceChanged() {
+    ++interfaceGeneration;
+}
+
+uint64_t Canvas::GetLayoutPassCount() {
+    return layoutPasses;
+}
+
+void Canvas::GetLiveCanvases(const Scene& scene, std::vector<const Canvas*>& out) {
+    for (const Canvas* c : LiveCanvases())
+        if (c->GetScene() == &scene) out.push_back(c);
+}
+
 void Canvas::UpdateAllLayouts(const Scene& scene) {
+    ++layoutPasses;
     // One walk per root canvas, parents before children: a canvas is placed before its elements
     // lay out in it, and nested canvases are reached through their root's walk.
     auto& live = LiveCanvases();

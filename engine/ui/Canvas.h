@@ -17,7 +17,9 @@
 // nested canvas is part of its parent's drawing unless it overrides the sorting, in which case
 // it draws as a block of its own at its own order, with the scale and placement of its root.
 #include <array>
+#include <cstdint>
 #include <glm/glm.hpp>
+#include <vector>
 
 #include "engine/core/Ref.h"
 #include "engine/scene/Component.h"
@@ -73,6 +75,15 @@ public:
     void UpdateLayout();
     // UpdateLayout for every active root canvas of the scene.
     static void UpdateAllLayouts(const Scene& scene);
+    // How many times UpdateAllLayouts has run in this process, so tests can see that a frame
+    // lays the interface out once.
+    static uint64_t GetLayoutPassCount();
+    // Counts interface elements and canvases that came into the active hierarchy (made,
+    // activated, enabled): a tree built before a change is missing them.
+    static uint64_t GetInterfaceGeneration();
+    static void NoteInterfaceChanged();
+    // Appends the active and enabled canvases of the scene (roots and nested), in enable order.
+    static void GetLiveCanvases(const Scene& scene, std::vector<const Canvas*>& out);
 
     static void DeclareFields(FieldTable<Canvas>& f);
 

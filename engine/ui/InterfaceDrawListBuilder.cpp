@@ -6,11 +6,12 @@
 
 namespace engine {
 
-void InterfaceDrawListBuilder::Append(const Scene& scene, glm::ivec2 screenSize, DrawList& out) {
-    _tree.Build(scene);
-    for (const UiTree::Block& block : _tree.GetBlocks()) {
+void InterfaceDrawListBuilder::Append(const UiTree& tree, glm::ivec2 screenSize, DrawList& out) {
+    for (const UiTree::Block& block : tree.GetBlocks()) {
+        const Canvas* root = block.Root.Get();
+        if (!root) continue;
         DrawPass pass;
-        if (const Camera* cam = block.Root->GetEventCamera()) {
+        if (const Camera* cam = root->GetEventCamera()) {
             pass.CameraId = cam->GetId();
             pass.Target = cam->GetTargetTexture().get();
             const glm::ivec2 size = cam->GetTargetTexture() ? cam->GetTargetSize() : screenSize;
@@ -26,9 +27,16 @@ void InterfaceDrawListBuilder::Append(const Scene& scene, glm::ivec2 screenSize,
         for (const UiTree::Element& e : block.Elements) {
             if (e.Alpha <= 0) continue;
             if (e.HasClip && e.Clip.IsEmpty()) continue;
-            e.Source->AppendDrawItems({out, *block.Root, e.Alpha, e.HasClip, e.Clip});
+            if (const Graphic* g = e.Source.Get(); g && g->IsActiveAndEnabled())
+                g->AppendDrawItems({out, *root, e.Alpha, e.HasClip, e.Clip});
         }
     }
+}
+
+void InterfaceDrawListBuilder::Append(const Scene& scene, glm::ivec2 screenSize, DrawList& out) {
+    Canvas::UpdateAllLayouts(scene);
+    _tree.Build(scene);
+    Append(_tree, screenSize, out);
 }
 
 void AppendInterfaceDrawList(const Scene& scene, glm::ivec2 screenSize, DrawList& out) {

@@ -3,9 +3,7 @@
 // root canvas, or a nested canvas that overrides the sorting), in sorting order. Overlay blocks
 // draw on the screen; Camera blocks on their camera's target and viewport. Every item carries the
 // alpha of its canvas groups and the clip of the scroll views around it; elements whose groups
-// are fully transparent are left out.
-//
-// Keep one builder alive across frames so its buffers are reused.
+// are fully transparent are left out, and so are elements destroyed since the tree was built.
 #include <glm/glm.hpp>
 
 #include "engine/render/DrawList.h"
@@ -17,13 +15,17 @@ class Scene;
 
 class InterfaceDrawListBuilder {
 public:
+    // Draws a tree already built from a laid-out interface (the engine's layout phase).
+    static void Append(const UiTree& tree, glm::ivec2 screenSize, DrawList& out);
+    // Lays the scene's interface out, builds a tree of its own (kept, so its buffers are reused)
+    // and draws it: for tools and tests that have no engine frame.
     void Append(const Scene& scene, glm::ivec2 screenSize, DrawList& out);
 
 private:
     UiTree _tree;
 };
 
-// Appends with a builder kept for the calling thread (tests, tools); a back end keeps its own.
+// Append(scene, ...) with a builder kept for the calling thread (tests, tools).
 void AppendInterfaceDrawList(const Scene& scene, glm::ivec2 screenSize, DrawList& out);
 
 }  // namespace engine

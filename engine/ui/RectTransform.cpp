@@ -121,6 +121,7 @@ void RectTransform::ApplyLayoutTree() {
 }
 
 void RectTransform::OnEnable() {
+    Canvas::NoteInterfaceChanged();  // a kept interface tree lacks this element
     ApplyLayout();
 }
 

@@ -9,6 +9,7 @@
 namespace engine {
 
 UiRaycaster::Hit UiRaycaster::Raycast(const Scene& scene, glm::vec2 screenPoint) {
+    Canvas::UpdateAllLayouts(scene);
     UiTree tree;
     tree.Build(scene);
     return Raycast(tree, screenPoint);
@@ -17,19 +18,22 @@ UiRaycaster::Hit UiRaycaster::Raycast(const Scene& scene, glm::vec2 screenPoint)
 UiRaycaster::Hit UiRaycaster::Raycast(const UiTree& tree, glm::vec2 screenPoint) {
     const auto& blocks = tree.GetBlocks();
     for (auto b = blocks.rbegin(); b != blocks.rend(); ++b) {
-        const Camera* camera = b->Root->GetEventCamera();
+        const Canvas* root = b->Root.Get();
+        if (!root) continue;
+        const Camera* camera = root->GetEventCamera();
         for (auto e = b->Elements.rbegin(); e != b->Elements.rend(); ++e) {
-            if (!e->BlocksRaycasts || !e->Source->IsRaycastTarget()) continue;
+            const Graphic* g = e->Source.Get();
+            if (!g || !e->BlocksRaycasts || !g->IsRaycastTarget() || !g->IsActiveAndEnabled()) continue;
             if (e->HasClip && !(screenPoint.x >= e->Clip.X && screenPoint.x <= e->Clip.XMax() &&
                                 screenPoint.y >= e->Clip.Y && screenPoint.y <= e->Clip.YMax()))
                 continue;
-            const RectTransform* r = e->Source->GetRectTransform();
+            const RectTransform* r = g->GetRectTransform();
             glm::vec2 local;
             if (!r || !r->ScreenPointToLocalPoint(screenPoint, camera, local)) continue;
             const Rect rect = r->GetRect();
             if (local.x < rect.X || local.x > rect.XMax() || local.y < rect.Y || local.y > rect.YMax())
                 continue;
-            return {Ref<Graphic>(e->Source), r->GetTransform().TransformPoint({local, 0})};
+            return {e->Source, r->GetTransform().TransformPoint({local, 0})};
         }
     }
     return {};

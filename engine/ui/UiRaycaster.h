@@ -20,9 +20,11 @@ public:
         explicit operator bool() const { return static_cast<bool>(Element); }
     };
 
-    // Lays the interface out and tests it.
+    // Lays the interface out, builds a tree of its own and tests it: for game code and tools.
+    // The engine's frame routes the pointer against the tree of its layout phase instead.
     static Hit Raycast(const Scene& scene, glm::vec2 screenPoint);
-    // Tests a tree already built.
+    // Tests a tree already built. Elements destroyed or switched off since it was built are
+    // passed over.
     static Hit Raycast(const UiTree& tree, glm::vec2 screenPoint);
 };
 

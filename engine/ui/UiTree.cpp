@@ -12,11 +12,24 @@
 namespace engine {
 
 void UiTree::Build(const Scene& scene) {
-    Canvas::UpdateAllLayouts(scene);
     _blocks.clear();
     _clippers.clear();
+    // Only the scene roots that hold a canvas are walked: a level's thousand objects outside the
+    // interface cost nothing. Roots keep their scene order, the blocks' tie-break.
+    _canvases.clear();
+    _interfaceRoots.clear();
+    Canvas::GetLiveCanvases(scene, _canvases);
+    for (const Canvas* c : _canvases) {
+        const SceneObject* top = &c->GetSceneObject();
+        while (top->GetParent())
+            top = top->GetParent();
+        if (std::find(_interfaceRoots.begin(), _interfaceRoots.end(), top) == _interfaceRoots.end())
+            _interfaceRoots.push_back(top);
+    }
+    if (_interfaceRoots.empty()) return;
     for (const auto& root : scene.GetRoots())
-        Visit(*root, State{});
+        if (std::find(_interfaceRoots.begin(), _interfaceRoots.end(), root.get()) != _interfaceRoots.end())
+            Visit(*root, State{});
     std::stable_sort(_blocks.begin(), _blocks.end(),
                      [](const Block& a, const Block& b) { return a.SortingOrder < b.SortingOrder; });
 }
@@ -49,7 +62,7 @@ void UiTree::Visit(SceneObject& o, State state) {
     if (state.BlockIndex >= 0) {
         if (const ScrollView* s = o.GetComponent<ScrollView>(); s && s->IsEnabled())
             if (const RectTransform* v = s->GetViewport()) _clippers.push_back(&v->GetSceneObject());
-        const Canvas& root = *_blocks[static_cast<size_t>(state.BlockIndex)].Root;
+        const Canvas& root = *_blocks[static_cast<size_t>(state.BlockIndex)].Root.Get();
         if (std::find(_clippers.begin(), _clippers.end(), &o) != _clippers.end()) {
             if (const RectTransform* r = o.GetComponent<RectTransform>()) {
                 glm::vec3 corners[4];
@@ -65,10 +78,11 @@ void UiTree::Visit(SceneObject& o, State state) {
                 state.HasClip = true;
             }
         }
+        // Switched-off graphics are kept too: consumers ask each one, so switching a graphic on
+        // or off between builds shows at once.
         for (Graphic* g : o.GetComponents<Graphic>())
-            if (g->IsActiveAndEnabled())
-                _blocks[static_cast<size_t>(state.BlockIndex)].Elements.push_back(
-                    {g, state.Alpha, state.BlocksRaycasts, state.HasClip, state.Clip});
+            _blocks[static_cast<size_t>(state.BlockIndex)].Elements.push_back(
+                {g, state.Alpha, state.BlocksRaycasts, state.HasClip, state.Clip});
     }
 
     for (size_t i = 0; i < o.GetChildren().size(); ++i)

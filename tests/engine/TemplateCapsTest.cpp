@@ -29,21 +29,16 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Builds both draw lists every frame, as a window back end would.
+// Takes the draw list the engine builds every frame, as a window back end would.
 class DrawListBackend final : public IRenderBackend {
 public:
-    void Render(Engine& engine) override {
-        _list.Clear();
-        _world.Build(engine.GetScene(), {1080, 1920}, _list);
-        _interface.Append(engine.GetScene(), {1080, 1920}, _list);
+    void Draw(const DrawList& list) override {
+        Items += list.Items.size();
         ++Frames;
     }
     int Frames = 0;
 
-private:
-    WorldDrawListBuilder _world;
-    InterfaceDrawListBuilder _interface;
-    DrawList _list;
+    size_t Items = 0;
 };
 
 // A chain of `levels` nodes named L1, L2, ... each the only child of the one before; `leaf`
