@@ -1,0 +1,128 @@
+# Generator of the shipped character, child and couple catalogues and their artwork.
+import json, os
+root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets")
+def write(path, text):
+    full = os.path.join(root, path)
+    os.makedirs(os.path.dirname(full), exist_ok=True)
+    with open(full, "w") as f:
+        f.write(text)
+def wjson(path, value):
+    write(path, json.dumps(value, indent=2) + "\n")
+def wcatalogue(path, key, records):
+    # One record a line keeps the file readable and its diffs small.
+    lines = ",\n".join("    " + json.dumps(r) for r in records)
+    write(path, "{\n  \"" + key + "\": [\n" + lines + "\n  ]\n}\n")
+
+ORD = {"Eur": 0, "Afr": 1, "Ork": 2, "Dog": 3, "Cat": 4, "Vampire": 25, "Zombie": 54, "Knight": 72}
+# kind: (skin, body, hair/ears, size)
+LOOK = {
+    "Eur": ("#f2c9a0", "#3f7fd0", "#7a4b22", 1),
+    "Afr": ("#8a5a3b", "#e0a030", "#1d1d1d", 1),
+    "Ork": ("#7fae4a", "#6b4a2a", "#3d5a22", 2),
+    "Dog": ("#c99a62", "#d04a3f", "#7a5430", 1),
+    "Cat": ("#f0a860", "#6a5ad0", "#c0702a", 1),
+    "Vampire": ("#e8e4ee", "#2a2330", "#1d1d1d", 1),
+    "Zombie": ("#9fc08a", "#6c7a58", "#4a3a2a", 1),
+    "Knight": ("#f2c9a0", "#9aa4b0", "#c8a030", 2),
+}
+SEXES = [("Male", 0), ("Female", 1)]
+
+def figure(kind, sex, w, h):
+    skin, body, hair, _ = LOOK[kind]
+    o = 'stroke="#2a1d14" stroke-width="4"'
+    parts = [f'<svg xmlns="http://www.w3.org/2000/svg" width="{w}" height="{h}" viewBox="0 0 160 220">',
+             f'  <!-- {kind} {sex}: flat parts with a dark outline. -->',
+             '  <ellipse cx="80" cy="212" rx="46" ry="7" fill="#000000" opacity="0.25"/>',
+             f'  <rect x="54" y="160" width="20" height="48" rx="6" fill="#3b3b4a" {o}/>',
+             f'  <rect x="86" y="160" width="20" height="48" rx="6" fill="#3b3b4a" {o}/>']
+    if sex == "Female":
+        parts.append(f'  <path d="M44 100 L116 100 L132 176 L28 176 Z" fill="{body}" {o}/>')
+    else:
+        parts.append(f'  <rect x="42" y="98" width="76" height="74" rx="16" fill="{body}" {o}/>')
+    parts += [f'  <circle cx="80" cy="62" r="38" fill="{skin}" {o}/>']
+    if kind in ("Dog", "Cat"):
+        if kind == "Cat":
+            parts.append(f'  <path d="M48 40 L54 10 L72 30 Z M112 40 L106 10 L88 30 Z" fill="{hair}" {o}/>')
+        else:
+            parts.append(f'  <ellipse cx="44" cy="62" rx="12" ry="26" fill="{hair}" {o}/>')
+            parts.append(f'  <ellipse cx="116" cy="62" rx="12" ry="26" fill="{hair}" {o}/>')
+    elif kind == "Knight":
+        parts.append(f'  <path d="M42 60 Q42 20 80 20 Q118 20 118 60 L108 60 L108 48 L52 48 L52 60 Z" fill="{body}" {o}/>')
+        parts.append(f'  <rect x="74" y="4" width="12" height="18" rx="4" fill="{hair}" {o}/>')
+    elif kind == "Ork":
+        parts.append(f'  <path d="M64 84 L68 70 L72 84 Z M88 84 L92 70 L96 84 Z" fill="#fffbe8" {o}/>')
+        parts.append(f'  <path d="M44 52 Q50 24 80 24 Q110 24 116 52 Q96 40 80 42 Q64 40 44 52 Z" fill="{hair}"/>')
+    else:
+        parts.append(f'  <path d="M44 56 Q48 20 82 22 Q114 24 116 52 Q98 40 72 44 Q56 46 44 56 Z" fill="{hair}" {o}/>')
+    if sex == "Female":
+        parts.append(f'  <path d="M96 26 L118 14 L118 38 Z M96 26 L76 14 L76 38 Z" fill="#e0507a" {o}/>')
+    if kind == "Vampire":
+        parts.append('  <path d="M70 82 L74 92 L78 82 Z M82 82 L86 92 L90 82 Z" fill="#ffffff"/>')
+    parts += ['  <circle cx="66" cy="62" r="5" fill="#1d1d1d"/>',
+              '  <circle cx="94" cy="62" r="5" fill="#1d1d1d"/>',
+              '  <path d="M68 78 Q80 86 92 78" stroke="#8a3b2a" stroke-width="3" fill="none" stroke-linecap="round"/>',
+              '</svg>', '']
+    return "\n".join(parts)
+
+def baby(kinds, w, h):
+    skins = [LOOK[k][0] for k in kinds]
+    hair = LOOK[kinds[-1]][2]
+    o = 'stroke="#2a1d14" stroke-width="4"'
+    return "\n".join([
+        f'<svg xmlns="http://www.w3.org/2000/svg" width="{w}" height="{h}" viewBox="0 0 120 140">',
+        f'  <!-- A baby of {" and ".join(kinds)}: the face takes the first kind, the swaddle the last. -->',
+        '  <ellipse cx="60" cy="134" rx="34" ry="5" fill="#000000" opacity="0.25"/>',
+        f'  <rect x="26" y="70" width="68" height="60" rx="26" fill="{LOOK[kinds[-1]][1]}" {o}/>',
+        f'  <circle cx="60" cy="50" r="34" fill="{skins[0]}" {o}/>',
+        f'  <path d="M40 30 Q60 8 80 30 Q60 22 40 30 Z" fill="{hair}" {o}/>',
+        '  <circle cx="48" cy="50" r="4" fill="#1d1d1d"/>',
+        '  <circle cx="72" cy="50" r="4" fill="#1d1d1d"/>',
+        '  <circle cx="60" cy="64" r="4" fill="#e0507a"/>',
+        '</svg>', ''])
+
+def scene_template(name, sprite, order=0):
+    return {"name": name, "components": [
+        {"type": "SpriteRenderer", "sprite": {"asset": sprite}, "sortingOrder": order}]}
+def ui_template(name, sprite, size):
+    return {"name": name, "layer": 5, "components": [
+        {"type": "RectTransform", "sizeDelta": size},
+        {"type": "Image", "sprite": {"asset": sprite}, "preserveAspect": True}]}
+
+characters = []
+for kind, ordinal in ORD.items():
+    for sex, sexOrd in SEXES:
+        name = f"{kind}{sex}"
+        sprite = f"Game/Sprites/Characters/{name}"
+        write(sprite + ".svg", figure(kind, sex, 160, 220))
+        wjson(sprite + ".svg.json", {"pixelsPerUnit": 100, "pivot": [0.5, 0.03]})
+        wjson(f"Game/Prefabs/Characters/3D/Character{name}.json", scene_template(f"Character{name}", sprite))
+        wjson(f"Game/Prefabs/Characters/2D/Character{name}Ui.json", ui_template(f"Character{name}Ui", sprite, [320, 440]))
+        characters.append({"Id": name, "Type": ordinal, "Sex": sexOrd, "Move": 0, "Size": LOOK[kind][3],
+                           "Tags": ["Hero"] if kind in ("Eur", "Afr") else [], "IsAds": False,
+                           "Template": f"Character{name}", "Audio": []})
+wcatalogue("Data/Characters.json", "_characters", characters)
+
+# Children in collection order, with their rarity; couples name two kinds and a child.
+children = [("Eur", 0), ("Afr", 0), ("EurAfr", 1), ("Ork", 0), ("Dog", 0), ("Cat", 0), ("DogCat", 2),
+            ("Vampire", 0), ("Zombie", 0), ("VampireZombie", 3), ("Knight", 0), ("EurKnight", 4)]
+KINDS_OF = {"EurAfr": ["Eur", "Afr"], "DogCat": ["Dog", "Cat"], "VampireZombie": ["Vampire", "Zombie"],
+            "EurKnight": ["Eur", "Knight"]}
+for cid, rarity in children:
+    wjson(f"Data/Children/{cid}.json", {"_rarity": rarity})
+    kinds = KINDS_OF.get(cid, [cid])
+    sprite = f"Game/Sprites/Kid/Baby{cid}"
+    write(sprite + ".svg", baby(kinds, 120, 140))
+    wjson(sprite + ".svg.json", {"pixelsPerUnit": 100, "pivot": [0.5, 0.03]})
+    wjson(f"Game/Prefabs/Kid/3D/Baby{cid}.json", scene_template(f"Baby{cid}", sprite))
+    wjson(f"Game/Prefabs/Kid/2D/Baby{cid}Ui.json", ui_template(f"Baby{cid}Ui", sprite, [240, 280]))
+wcatalogue("Data/Children.json", "_childrenList", [{"asset": f"Data/Children/{cid}"} for cid, _ in children])
+
+COLOURS = {0: [0.95, 0.79, 0.63, 1], 1: [0.54, 0.35, 0.23, 1]}
+couples = []
+for kind in ORD:  # the first is Eur with Eur: the fallback couple
+    couples.append((kind, kind, kind))
+for cid, (a, b) in KINDS_OF.items():
+    couples.append((a, b, cid))
+wcatalogue("Data/Couples.json", "_coupleList", [
+    {"Id": a + b, "_type1": ORD[a], "_type2": ORD[b], "_childColor": [1, 1, 1, 1],
+     "_child": {"asset": f"Data/Children/{cid}"}} for a, b, cid in couples])
