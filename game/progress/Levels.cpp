@@ -25,6 +25,17 @@ std::shared_ptr<Levels> Levels::FromJson(std::string_view text) {
     return levels;
 }
 
+Levels::Levels(const Levels& other) : Data(other) {
+    _stages.reserve(other._stages.size());
+    for (const auto& stage : other._stages) {
+        auto copy = stage ? std::make_shared<Stage>(*stage) : nullptr;
+        if (copy)
+            for (auto& level : copy->Levels)
+                if (level) level = std::make_shared<Level>(*level);
+        _stages.push_back(std::move(copy));
+    }
+}
+
 std::shared_ptr<Levels> Levels::LoadFromFile(const std::filesystem::path& file) {
     std::string error;
     const auto text = engine::AtomicFile::Read(file, &error, JsonCodec::MaxFileBytes);

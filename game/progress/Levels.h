@@ -1,10 +1,12 @@
 #pragma once
 // The level catalogue: every level of the game, grouped into stages, in catalogue order. Loaded
-// once from the asset "Data/Levels" and shared read-only. Every lookup walks stages in order.
+// once by DataBase::LoadData<Levels>() from the asset "Data/Levels" and shared read-only. Every
+// lookup walks stages in order.
 //
 // The asset is a JSON object {"Stages": [{"Number", "Levels": [{"Id", "Number", "Stage",
 // "Group", "Style", "Arrows", "AvailableRandom", "StaticStyle", "Type"}...], "IsRandom"}...]},
-// Type being 0 (tutorial), 1 (usual) or 2 (random). Missing fields keep their defaults.
+// Type being 0 (tutorial), 1 (usual) or 2 (random). Missing fields keep their defaults. It is
+// read with the saves' codec, as the progress record holds the same stages and levels.
 #include <array>
 #include <filesystem>
 #include <memory>
@@ -14,6 +16,7 @@
 #include <vector>
 
 #include "engine/resources/Resources.h"
+#include "game/core/Data.h"
 #include "game/progress/Level.h"
 #include "game/progress/LevelType.h"
 #include "game/progress/Stage.h"
@@ -21,10 +24,9 @@
 
 namespace roomhop {
 
-class Levels {
+class Levels : public Data {
 public:
-    // The resource path of the catalogue asset; loaded through engine::Resources as a Levels.
-    static constexpr std::string_view ResourcePath = "Data/Levels";
+    static constexpr std::string_view TypeName = "Levels";
     static constexpr std::array<std::string_view, 1> Extensions{".json"};
     // Null, with one error line naming the file and what is wrong, for a file that is not a
     // catalogue.
@@ -36,6 +38,12 @@ public:
     // Reads a catalogue. Raises JsonError, naming where, for text that is not one, including a
     // null where a stage or a level should be.
     static std::shared_ptr<Levels> FromJson(std::string_view text);
+
+    Levels() = default;
+    // A copy has stages and levels of its own; within it, stages hold its own levels, so
+    // identity lookups (Stage::HasLevel, LevelIndex) keep working on the copy.
+    Levels(const Levels& other);
+    Levels& operator=(const Levels&) = delete;
 
     const std::vector<std::shared_ptr<Stage>>& Stages() const { return _stages; }
     std::vector<std::shared_ptr<Stage>>& Stages() { return _stages; }

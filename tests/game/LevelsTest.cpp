@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/resources/Resources.h"
 #include "engine/runtime/Engine.h"
+#include "game/core/DataBase.h"
 #include "game/progress/Levels.h"
 #include "game/util/JsonCodec.h"
 #include "game/util/JsonError.h"
@@ -52,15 +53,17 @@ TEST(LevelsTest, LoadsAsAnAssetAndABrokenOverlayIsLoggedWithItsFile) {
     settings.DataFolder = overlay.Path() / "data";
     settings.AssetRoots = {ROOMHOP_ASSETS_DIR};
     engine::Engine engine(settings);
-    const auto shipped = engine.GetResources().Load<Levels>(Levels::ResourcePath);
+    DataBase data(engine.GetResources());
+    const auto shipped = data.LoadData<Levels>();
     ASSERT_NE(shipped, nullptr);
     EXPECT_EQ(shipped->Stages().size(), 3u);
-    EXPECT_EQ(engine.GetResources().Load<Levels>(Levels::ResourcePath), shipped) << "loaded once";
+    EXPECT_EQ(data.LoadData<Levels>(), shipped) << "loaded once";
 
     WriteFile(overlay.Path() / "Data" / "Levels.json", R"({"Stages":[{"Levels":[null]}]})");
     engine::LogCapture log;
     engine.GetResources().AddRoot(overlay.Path());
-    EXPECT_EQ(engine.GetResources().Load<Levels>(Levels::ResourcePath), nullptr);
+    data.UnLoadData<Levels>();
+    EXPECT_EQ(data.LoadData<Levels>(), nullptr);
     ASSERT_EQ(log.Errors().size(), 1u);
     EXPECT_NE(log.Errors()[0].find("Levels.json: $.Stages[0].Levels[0]"), std::string::npos)
         << log.Errors()[0];
