@@ -5,6 +5,8 @@
 #include "engine/core/EngineContext.h"
 #include "engine/core/Log.h"
 #include "engine/scene/SceneObject.h"
+#include "game/characters/Children.h"
+#include "game/characters/Couples.h"
 #include "game/core/Data.h"
 #include "game/progress/Levels.h"
 #include "game/services/AnalyticsWrapper.h"
@@ -64,6 +66,9 @@ void GameMaster::Init() {
         _data = std::make_unique<DataBase>(engine.GetResources());
         _data->SetApplicationQuitQuery([] { return GameMaster::IsApplicationQuit(); });
         _data->Init();
+        // Both are loaded before any save is read.
+        _data->LoadData<Children>();
+        _data->LoadData<Couples>();
     } else {
         engine::Log::Error("GameMaster has no catalogue loader: its template " +
                            std::string(Paths::SingletonFolder) + "GameMasterPrefab names none in \"_data\"");

@@ -10,6 +10,8 @@
 #include "engine/runtime/Engine.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
+#include "game/characters/Children.h"
+#include "game/characters/Couples.h"
 #include "game/core/GameComponents.h"
 #include "game/core/GameMaster.h"
 #include "game/progress/Levels.h"
