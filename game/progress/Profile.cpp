@@ -2,11 +2,17 @@
 
 #include <algorithm>
 #include <limits>
+#include <vector>
 
 namespace roomhop {
 namespace {
 
-Profile* g_current = nullptr;
+// Every live profile, oldest first: profiles may end in any order, and Current must never give
+// one that has gone.
+std::vector<Profile*>& LiveProfiles() {
+    static std::vector<Profile*> live;
+    return live;
+}
 
 int32_t ClampGold(int64_t gold) {
     return static_cast<int32_t>(std::clamp<int64_t>(gold, 0, std::numeric_limits<int32_t>::max()));
@@ -19,16 +25,15 @@ Profile::Profile(const std::filesystem::path& dataFolder, std::shared_ptr<const 
       _savesPath((dataFolder / "Saves" / "").string()),
       _progress(*this, std::move(levels)) {
     CreateFolder();
-    _previous = g_current;
-    g_current = this;
+    LiveProfiles().push_back(this);
 }
 
 Profile::~Profile() {
-    if (g_current == this) g_current = _previous;
+    std::erase(LiveProfiles(), this);
 }
 
 Profile* Profile::Current() {
-    return g_current;
+    return LiveProfiles().empty() ? nullptr : LiveProfiles().back();
 }
 
 std::shared_ptr<KidList> Profile::GetKids() {

@@ -63,7 +63,6 @@ private:
 
     std::string _savesPath;
     Progress _progress;
-    Profile* _previous = nullptr;
 };
 
 }  // namespace roomhop

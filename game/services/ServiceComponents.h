@@ -1,6 +1,6 @@
 #pragma once
-// Registers this folder's scene components (TimeManager, LocalPushNotificationsController,
-// EmptyAdsService, AnalyticsWrapper, AnalyticsService) by name.
+// Registers this folder's scene components (TimeManager, AudioManager,
+// LocalPushNotificationsController, EmptyAdsService, AnalyticsWrapper, AnalyticsService) by name.
 namespace engine {
 class ComponentRegistry;
 }

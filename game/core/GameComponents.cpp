@@ -1,0 +1,18 @@
+#include "game/core/GameComponents.h"
+
+#include "engine/scene/ComponentRegistry.h"
+#include "game/core/GameMaster.h"
+#include "game/progress/ProgressComponents.h"
+#include "game/services/ServiceComponents.h"
+#include "game/ui/WindowComponents.h"
+
+namespace roomhop {
+
+void RegisterGameComponents(engine::ComponentRegistry& registry) {
+    RegisterServiceComponents(registry);
+    RegisterProgressComponents(registry);
+    RegisterWindowComponents(registry);
+    registry.Register<GameMaster>("GameMaster");
+}
+
+}  // namespace roomhop

@@ -1,0 +1,14 @@
+#include "game/ui/WindowComponents.h"
+
+#include "engine/scene/ComponentRegistry.h"
+#include "game/ui/WindowBase.h"
+#include "game/ui/WindowManager.h"
+
+namespace roomhop {
+
+void RegisterWindowComponents(engine::ComponentRegistry& registry) {
+    registry.Register<WindowManager>("WindowManager");
+    registry.Register<WindowBase>("WindowBase").Expose("Close", &WindowBase::Close);
+}
+
+}  // namespace roomhop
