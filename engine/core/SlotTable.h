@@ -50,12 +50,19 @@ public:
 
     // Frees the slot: from now on no handle finds it. The value stays until the slot is reused.
     bool Erase(HandleType h) {
+        if (!Retire(h)) return false;
+        _free.push_back(h.Slot);
+        return true;
+    }
+    // Like Erase, but the slot is not reused until Release: for an owner that still walks or
+    // tears down what the slot holds after its handles went dead.
+    bool Retire(HandleType h) {
         if (!Contains(h)) return false;
         _slots[h.Slot].Generation = 0;
-        _free.push_back(h.Slot);
         --_live;
         return true;
     }
+    void Release(uint32_t slot) { _free.push_back(slot); }  // a slot Retire freed, once
 
     bool Contains(HandleType h) const {
         return h.Generation != 0 && h.Slot < _slots.size() && _slots[h.Slot].Generation == h.Generation;
