@@ -14,6 +14,8 @@ public:
     // True for a default handle, or one from a start that was refused; a handle that names a task
     // stays non-empty after it ends (TaskScheduler::IsRunning tells).
     bool IsEmpty() const { return _handle.IsEmpty(); }
+    // The slot-table handle, for keys and logs.
+    Handle<TaskRecord> GetHandle() const { return _handle; }
     bool operator==(const TaskHandle&) const = default;
 
 private:

@@ -59,6 +59,9 @@ public:
     // One pass, or all passes (infinity for an endless loop); the delay is not included.
     float GetDuration(bool includeLoops = true) const;
 
+    // The tween's slot-table handle, for keys and logs.
+    Handle<TweenCore> GetHandle() const { return _tween; }
+
     bool operator==(const Tween&) const = default;
 
 protected:
