@@ -6,7 +6,9 @@
 // in the whole process: a stale handle, or one from another table of the same kind (another
 // engine's), never finds anything. The counter skips 0 when it wraps. Main-thread only, like
 // every engine structure.
+#include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Handle.h"
