@@ -181,13 +181,17 @@ void TaskScheduler::Resume() {
     // Tasks started during this pass already ran to their first wait; they wait for next frame.
     const size_t n = _order.size();
     for (size_t i = 0; i < n; ++i) {
-        TaskRecord& r = *_tasks.At(_order[i]);
-        if (!IsLive(r) || r.Running) continue;
+        // Slots in _order are released only by a sweep, never during this pass: the slot's own
+        // generation tells whether its task still runs.
+        const uint32_t slot = _order[i];
+        if (_tasks.HandleAt(slot).IsEmpty()) continue;
+        TaskRecord& r = *_tasks.At(slot);
+        if (r.Running) continue;
         if (!Object::IsAlive(r.Owner)) {  // never resume into a freed owner
             End(r);
             continue;
         }
-        if (IsReady(r) && IsLive(r)) RunStep(r);
+        if (IsReady(r) && !_tasks.HandleAt(slot).IsEmpty()) RunStep(r);
     }
     --_resumeDepth;
     if (_resumeDepth == 0 && _needsSweep) Sweep();

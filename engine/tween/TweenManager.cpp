@@ -290,8 +290,11 @@ void TweenManager::Advance() {
     // Tweens made during this pass wait for the next frame.
     const size_t n = _active.size();
     for (size_t i = 0; i < n; ++i) {
-        TweenCore& c = *CoreAt(_active[i]);
-        if (!IsLive(c) || c.Parent || c.Busy) continue;
+        // Slots are released only by the sweep: the slot's generation tells whether it still plays.
+        const uint32_t slot = _active[i];
+        if (_tweens.HandleAt(slot).IsEmpty()) continue;
+        TweenCore& c = *CoreAt(slot);
+        if (c.Parent || c.Busy) continue;
         c.Advanced = true;
         // Made this frame: its time starts now, so this frame's duration does not count.
         const double dt =
