@@ -1,17 +1,16 @@
 #pragma once
 // Base of everything game code can hold a weak handle to: scene objects and components.
-// Every object owns one slot in the process-wide object table; a handle stores the slot and the
-// generation it saw, so a handle to a destroyed object tests false even after the slot is reused.
+// Every object owns one slot in the process-wide object table; its id is the slot and the
+// generation it got, so an id of a destroyed object tests false even after the slot is reused.
 #include <cstdint>
 #include <string>
 
+#include "engine/core/Handle.h"
+
 namespace engine {
 
-struct ObjectId {
-    uint32_t Slot = 0;
-    uint32_t Generation = 0;  // 0 never names a live object
-    bool operator==(const ObjectId&) const = default;
-};
+class Object;
+using ObjectId = Handle<Object>;  // generation 0 never names a live object
 
 class Object {
 public:

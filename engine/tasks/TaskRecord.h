@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "engine/core/Compat.h"  // <coroutine>
+#include "engine/core/Handle.h"
 #include "engine/core/Object.h"
 
 namespace engine {
@@ -17,7 +18,7 @@ struct TaskRecord {
     std::coroutine_handle<> Root;  // owned: destroying it frees the whole nested chain
     std::coroutine_handle<> Leaf;  // innermost routine of the chain, the one to resume
     ObjectId Owner;
-    uint32_t Generation = 0;  // 0 while the slot is free or the task has ended
+    Handle<TaskRecord> Self;  // its handle; ended once the scheduler's table no longer has it
 
     WaitKind Wait = WaitKind::None;
     uint64_t WaitFrame = 0;                    // a wait never ends in the frame it began

@@ -12,14 +12,6 @@
 namespace engine {
 namespace {
 
-// Shared by every scheduler, so a handle can never name a task of another engine.
-uint32_t g_nextGeneration = 1;
-uint32_t NextGeneration() {
-    const uint32_t g = g_nextGeneration++;
-    if (g_nextGeneration == 0) g_nextGeneration = 1;
-    return g;
-}
-
 // Float frame durations summed in double land a hair short of round deadlines.
 constexpr double kTimeSlack = 1e-6;
 
@@ -43,24 +35,20 @@ void Begin(Task::Handle h, const TaskWait& wait) noexcept {
 
 TaskScheduler::~TaskScheduler() {
     // The scene stopped its owners' tasks already; this frees anything left.
-    for (auto& r : _records)
-        if (r->Generation != 0 && !r->Running) End(*r);
+    // Index loop: destroying a frame may start other tasks.
+    for (uint32_t slot = 0; slot < _tasks.SlotCount(); ++slot)
+        if (!_tasks.HandleAt(slot).IsEmpty() && !_tasks.At(slot)->Running) End(*_tasks.At(slot));
 }
 
 TaskRecord& TaskScheduler::Acquire() {
-    uint32_t slot;
-    if (!_free.empty()) {
-        slot = _free.back();
-        _free.pop_back();
-    } else {
-        slot = static_cast<uint32_t>(_records.size());
-        _records.push_back(std::make_unique<TaskRecord>());
-    }
-    TaskRecord& r = *_records[slot];
+    const Handle<TaskRecord> h = _tasks.Acquire();
+    std::unique_ptr<TaskRecord>& held = _tasks.At(h.Slot);  // a reused slot keeps its record
+    if (!held) held = std::make_unique<TaskRecord>();
+    TaskRecord& r = *held;
     r = TaskRecord{};
     r.Scheduler = this;
-    r.Generation = NextGeneration();
-    _order.push_back(slot);
+    r.Self = h;
+    _order.push_back(h.Slot);
     return r;
 }
 
@@ -68,14 +56,13 @@ TaskHandle TaskScheduler::Start(ObjectId owner, Task task) {
     Task::Handle h = task.Release();
     if (!h) return {};
     TaskRecord& r = Acquire();
-    const uint32_t slot = _order.back();
     r.Root = h;
     r.Leaf = h;
     r.Owner = owner;
     h.promise().Record = &r;
-    ++_countByOwner[Key(owner)];
+    ++_countByOwner[owner];
     ++_running;
-    const TaskHandle handle(slot, r.Generation);
+    const TaskHandle handle(r.Self);
     RunStep(r);
     return handle;
 }
@@ -118,14 +105,14 @@ void TaskScheduler::RunStep(TaskRecord& r) {
 }
 
 void TaskScheduler::End(TaskRecord& r) {
-    if (r.Generation == 0) return;
+    if (!IsLive(r)) return;
     if (r.Running) {
         r.StopRequested = true;
         return;
     }
-    r.Generation = 0;  // first, so anything the frame's destructors do sees it ended
+    _tasks.Retire(r.Self);  // first, so anything the frame's destructors do sees it ended
     --_running;
-    auto it = _countByOwner.find(Key(r.Owner));
+    auto it = _countByOwner.find(r.Owner);
     if (it != _countByOwner.end() && --it->second == 0) _countByOwner.erase(it);
     std::coroutine_handle<> root = std::exchange(r.Root, {});
     r.Leaf = {};
@@ -136,24 +123,22 @@ void TaskScheduler::End(TaskRecord& r) {
 }
 
 void TaskScheduler::Stop(const TaskHandle& handle, ObjectId owner) {
-    if (handle._generation == 0 || handle._slot >= _records.size()) return;
-    TaskRecord& r = *_records[handle._slot];
-    if (r.Generation == handle._generation && r.Owner == owner) End(r);
+    const std::unique_ptr<TaskRecord>* r = _tasks.Find(handle._handle);
+    if (r && (*r)->Owner == owner) End(**r);
 }
 
 void TaskScheduler::StopAllOf(ObjectId owner) {
-    if (!_countByOwner.contains(Key(owner))) return;
+    if (!_countByOwner.contains(owner)) return;
     // Index loop: destroying a frame may start or stop other tasks.
     for (size_t i = 0; i < _order.size(); ++i) {
-        TaskRecord& r = *_records[_order[i]];
-        if (r.Generation != 0 && r.Owner == owner) End(r);
+        TaskRecord& r = *_tasks.At(_order[i]);
+        if (IsLive(r) && r.Owner == owner) End(r);
     }
 }
 
 bool TaskScheduler::IsRunning(const TaskHandle& handle) const {
-    if (handle._generation == 0 || handle._slot >= _records.size()) return false;
-    const TaskRecord& r = *_records[handle._slot];
-    return r.Generation == handle._generation && !r.StopRequested;
+    const std::unique_ptr<TaskRecord>* r = _tasks.Find(handle._handle);
+    return r && !(*r)->StopRequested;
 }
 
 bool TaskScheduler::IsReady(TaskRecord& r) {
@@ -196,13 +181,17 @@ void TaskScheduler::Resume() {
     // Tasks started during this pass already ran to their first wait; they wait for next frame.
     const size_t n = _order.size();
     for (size_t i = 0; i < n; ++i) {
-        TaskRecord& r = *_records[_order[i]];
-        if (r.Generation == 0 || r.Running) continue;
+        // Slots in _order are released only by a sweep, never during this pass: the slot's own
+        // generation tells whether its task still runs.
+        const uint32_t slot = _order[i];
+        if (_tasks.HandleAt(slot).IsEmpty()) continue;
+        TaskRecord& r = *_tasks.At(slot);
+        if (r.Running) continue;
         if (!Object::IsAlive(r.Owner)) {  // never resume into a freed owner
             End(r);
             continue;
         }
-        if (IsReady(r) && r.Generation != 0) RunStep(r);
+        if (IsReady(r) && !_tasks.HandleAt(slot).IsEmpty()) RunStep(r);
     }
     --_resumeDepth;
     if (_resumeDepth == 0 && _needsSweep) Sweep();
@@ -210,9 +199,9 @@ void TaskScheduler::Resume() {
 
 void TaskScheduler::Sweep() {
     auto ended = std::stable_partition(_order.begin(), _order.end(),
-                                       [&](uint32_t slot) { return _records[slot]->Generation != 0; });
+                                       [&](uint32_t slot) { return IsLive(*_tasks.At(slot)); });
     for (auto it = ended; it != _order.end(); ++it)
-        _free.push_back(*it);
+        _tasks.Release(*it);
     _order.erase(ended, _order.end());
     _needsSweep = false;
 }

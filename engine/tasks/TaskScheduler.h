@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/core/Object.h"
+#include "engine/core/SlotTable.h"
 #include "engine/tasks/Task.h"
 #include "engine/tasks/TaskHandle.h"
 #include "engine/tasks/TaskRecord.h"
@@ -50,13 +51,14 @@ private:
     bool IsReady(TaskRecord& record);
     void Sweep();
     void LogFailure(const TaskRecord& record, const char* what) const;
-    static uint64_t Key(ObjectId id) { return (static_cast<uint64_t>(id.Slot) << 32) | id.Generation; }
+    bool IsLive(const TaskRecord& record) const { return _tasks.Contains(record.Self); }
 
     EngineContext& _engine;
-    std::vector<std::unique_ptr<TaskRecord>> _records;  // slots; records never move
-    std::vector<uint32_t> _free;                        // ended slots, reused after a sweep
-    std::vector<uint32_t> _order;                       // started slots in start order
-    std::unordered_map<uint64_t, uint32_t> _countByOwner;
+    // Records never move: a running coroutine points at its own. An ended task's slot is retired
+    // and reused only after a sweep has taken it out of _order.
+    SlotTable<std::unique_ptr<TaskRecord>, TaskRecord> _tasks;
+    std::vector<uint32_t> _order;  // started slots in start order
+    std::unordered_map<ObjectId, uint32_t> _countByOwner;
     size_t _running = 0;
     int _resumeDepth = 0;
     bool _needsSweep = false;

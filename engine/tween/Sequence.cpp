@@ -30,7 +30,7 @@ void Sequence::AddPart(const Tween& tween, bool join, float at) {
     }
     const double start = join ? s->GetLastStart() : (at < 0 ? s->Duration : at);
     s->AddPart(*part, start);
-    _manager->_nestedAdded = true;
+    GetManager()->_nestedAdded = true;
 }
 
 Sequence& Sequence::Append(const Tween& tween) {

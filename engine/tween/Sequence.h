@@ -61,7 +61,7 @@ public:
 
 private:
     friend class TweenManager;
-    Sequence(TweenManager* manager, uint32_t slot, uint32_t generation) : Tween(manager, slot, generation) {}
+    Sequence(Handle<TweenManager> manager, Handle<TweenCore> tween) : Tween(manager, tween) {}
     SequenceCore* Editable() const;
     void AddPart(const Tween& tween, bool join, float at);
 };

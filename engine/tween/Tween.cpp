@@ -8,9 +8,13 @@
 
 namespace engine {
 
+TweenManager* Tween::GetManager() const {
+    return TweenManager::Find(_manager);
+}
+
 TweenCore* Tween::Resolve() const {
-    if (!TweenManager::IsLive(_manager)) return nullptr;
-    return _manager->Resolve(_slot, _generation);
+    TweenManager* m = GetManager();
+    return m ? m->Resolve(_tween) : nullptr;
 }
 
 TweenCore* Tween::ResolveEditable(const char* what) const {
@@ -51,7 +55,7 @@ Tween& Tween::SetRealTime(bool realTime) {
 }
 
 Tween& Tween::SetTarget(const Object& target) {
-    if (TweenCore* c = Resolve()) _manager->Retarget(*c, target.GetId());
+    if (TweenCore* c = Resolve()) GetManager()->Retarget(*c, target.GetId());
     return *this;
 }
 
@@ -66,7 +70,7 @@ Tween& Tween::OnStepComplete(std::function<void()> callback) {
 }
 
 void Tween::Kill(bool complete) {
-    if (TweenCore* c = Resolve()) _manager->KillCore(*c, complete);
+    if (TweenCore* c = Resolve()) GetManager()->KillCore(*c, complete);
 }
 
 float Tween::GetDuration(bool includeLoops) const {

@@ -1,15 +1,18 @@
 #pragma once
 // Handle to a tween or sequence made by the TweenManager. Handles are weak: once the tween has
 // finished or been killed every call on it does nothing (IsActive() is false), even after its
-// engine is gone. The setters return the handle, so a tween is configured where it is made:
+// engine is gone. It holds two slot-table handles: its manager's, in the process-wide table every
+// manager registers in for its lifetime, and its tween's, in that manager's table. A destroyed
+// manager has left the first table, so a handle that outlived it resolves to nothing and never
+// touches freed memory. The setters return the handle, so a tween is configured where it is made:
 //
 //   tweens.LocalMoveY(tr, 2, 0.4f).SetEase(Ease::InSine).SetLoops(-1, Tween::LoopType::Yoyo);
 //
 // Timing (delay, loops, real time) can only change before the tween first advances and before it
 // joins a sequence; the ease and the callbacks can change at any time.
-#include <cstdint>
 #include <functional>
 
+#include "engine/core/Handle.h"
 #include "engine/core/Object.h"
 #include "engine/tween/Ease.h"
 
@@ -56,20 +59,22 @@ public:
     // One pass, or all passes (infinity for an endless loop); the delay is not included.
     float GetDuration(bool includeLoops = true) const;
 
+    // The tween's slot-table handle, for keys and logs.
+    Handle<TweenCore> GetHandle() const { return _tween; }
+
     bool operator==(const Tween&) const = default;
 
 protected:
     friend class TweenManager;
     friend class Sequence;
-    Tween(TweenManager* manager, uint32_t slot, uint32_t generation)
-        : _manager(manager), _slot(slot), _generation(generation) {}
+    Tween(Handle<TweenManager> manager, Handle<TweenCore> tween) : _manager(manager), _tween(tween) {}
+    TweenManager* GetManager() const;  // null once the manager is gone
     TweenCore* Resolve() const;
     // The core when its timing may still change; logs and returns null otherwise.
     TweenCore* ResolveEditable(const char* what) const;
 
-    TweenManager* _manager = nullptr;
-    uint32_t _slot = 0;
-    uint32_t _generation = 0;
+    Handle<TweenManager> _manager;
+    Handle<TweenCore> _tween;
 };
 
 }  // namespace engine

@@ -33,8 +33,7 @@ public:
     std::function<void()> OnStepCompleteCallback;
 
     // Bookkeeping of the manager.
-    uint32_t Slot = 0;
-    uint32_t Generation = 0;  // 0 once finished
+    Handle<TweenCore> Self;  // finished once the manager's table no longer has it
     uint64_t CreatedFrame = 0;
     ObjectId IndexedTarget;          // the key it is filed under in the manager's registry
     TweenCore* Parent = nullptr;     // the sequence holding it
@@ -75,7 +74,7 @@ protected:
     // A forward pass begins: callbacks at its start may run again.
     virtual void ResetPass() {}
 
-    bool IsTargetAlive() const { return Target.Generation == 0 || Object::IsAlive(Target); }
+    bool IsTargetAlive() const { return Target.IsEmpty() || Object::IsAlive(Target); }
     bool MarkLost() {
         Root->Lost = true;
         return false;

@@ -12,57 +12,36 @@
 namespace engine {
 namespace {
 
-// Live managers, so a handle that outlived its engine resolves to nothing.
-std::vector<const TweenManager*>& LiveManagers() {
-    static std::vector<const TweenManager*> live;
-    return live;
-}
-
-// Shared by every manager: a generation names one tween in the whole process.
-uint32_t g_nextGeneration = 1;
-uint32_t NextGeneration() {
-    const uint32_t g = g_nextGeneration++;
-    if (g_nextGeneration == 0) g_nextGeneration = 1;
-    return g;
+// Every manager while it exists, so a handle that outlived its engine resolves to nothing.
+SlotTable<TweenManager*, TweenManager>& Managers() {
+    static SlotTable<TweenManager*, TweenManager> managers;
+    return managers;
 }
 
 }  // namespace
 
-TweenManager::TweenManager(EngineContext& engine) : _engine(engine) {
-    LiveManagers().push_back(this);
-}
+TweenManager::TweenManager(EngineContext& engine) : _engine(engine), _self(Managers().Insert(this)) {}
 
 TweenManager::~TweenManager() {
-    auto& live = LiveManagers();
-    live.erase(std::remove(live.begin(), live.end(), this), live.end());
+    // First, so callbacks freed with the tweens below find no manager.
+    Managers().Erase(_self);
 }
 
-bool TweenManager::IsLive(const TweenManager* manager) {
-    if (!manager) return false;
-    const auto& live = LiveManagers();
-    return std::find(live.begin(), live.end(), manager) != live.end();
+TweenManager* TweenManager::Find(Handle<TweenManager> manager) {
+    TweenManager* const* m = Managers().Find(manager);
+    return m ? *m : nullptr;
 }
 
 // ---- making ----
 
 Tween TweenManager::Add(std::unique_ptr<TweenCore> core) {
-    uint32_t slot;
-    if (!_free.empty()) {
-        slot = _free.back();
-        _free.pop_back();
-    } else {
-        slot = static_cast<uint32_t>(_slots.size());
-        _slots.emplace_back();
-    }
     TweenCore& c = *core;
-    c.Slot = slot;
-    c.Generation = NextGeneration();
+    c.Self = _tweens.Insert(std::move(core));
     c.CreatedFrame = _engine.GetTime().FrameCount;
     c.Root = &c;
-    _slots[slot] = std::move(core);
     Index(c);
-    _active.push_back(slot);
-    return Tween(this, slot, c.Generation);
+    _active.push_back(c.Self.Slot);
+    return Tween(_self, c.Self);
 }
 
 Tween TweenManager::Move(Transform& t, const glm::vec3& to, float duration) {
@@ -144,7 +123,7 @@ Tween TweenManager::PunchScale(Transform& t, const glm::vec3& punch, float durat
 
 Sequence TweenManager::CreateSequence() {
     const Tween t = Add(std::make_unique<SequenceCore>());
-    return Sequence(this, t._slot, t._generation);
+    return Sequence(t._manager, t._tween);
 }
 
 Tween TweenManager::DelayedCall(float seconds, std::function<void()> callback, bool realTime) {
@@ -155,16 +134,16 @@ Tween TweenManager::DelayedCall(float seconds, std::function<void()> callback, b
 
 void TweenManager::Index(TweenCore& c) {
     c.IndexedTarget = c.Target;
-    if (c.Target.Generation != 0) _byTarget[Key(c.Target)].push_back(c.Slot);
+    if (!c.Target.IsEmpty()) _byTarget[c.Target].push_back(c.Self.Slot);
 }
 
 void TweenManager::Unindex(TweenCore& c) {
-    if (c.IndexedTarget.Generation == 0) return;
-    auto it = _byTarget.find(Key(c.IndexedTarget));
+    if (c.IndexedTarget.IsEmpty()) return;
+    auto it = _byTarget.find(c.IndexedTarget);
     c.IndexedTarget = {};
     if (it == _byTarget.end()) return;
     auto& slots = it->second;
-    slots.erase(std::remove(slots.begin(), slots.end(), c.Slot), slots.end());
+    slots.erase(std::remove(slots.begin(), slots.end(), c.Self.Slot), slots.end());
     if (slots.empty()) _byTarget.erase(it);
 }
 
@@ -174,19 +153,19 @@ void TweenManager::Retarget(TweenCore& c, ObjectId target) {
     Index(c);
 }
 
-TweenCore* TweenManager::Resolve(uint32_t slot, uint32_t generation) const {
-    if (generation == 0 || slot >= _slots.size()) return nullptr;
-    TweenCore* c = _slots[slot].get();
-    if (!c || c->Generation != generation || c->Root->Killed || c->Root->Lost) return nullptr;
+TweenCore* TweenManager::Resolve(Handle<TweenCore> tween) const {
+    const std::unique_ptr<TweenCore>* held = _tweens.Find(tween);
+    if (!held) return nullptr;
+    TweenCore* c = held->get();
+    if (c->Root->Killed || c->Root->Lost) return nullptr;
     return c;
 }
 
 // ---- killing ----
 
 void TweenManager::MarkFinished(TweenCore& c) {
-    if (c.Generation == 0) return;
-    c.Generation = 0;
-    _pendingFree.push_back(c.Slot);
+    if (!_tweens.Retire(c.Self)) return;
+    _pendingFree.push_back(c.Self.Slot);
     if (SequenceCore* s = c.AsSequence())
         for (const auto& item : s->GetItems())
             if (item.Part) MarkFinished(*item.Part);
@@ -198,7 +177,7 @@ void TweenManager::Finish(TweenCore& root) {
 
 void TweenManager::KillCore(TweenCore& core, bool complete) {
     TweenCore& root = *core.Root;
-    if (root.Generation == 0 || root.Killed || root.Lost) return;
+    if (!IsLive(root) || root.Killed || root.Lost) return;
     if (!complete) {
         root.Killed = true;
         if (!root.Busy) Finish(root);
@@ -212,14 +191,14 @@ void TweenManager::KillCore(TweenCore& core, bool complete) {
 }
 
 int TweenManager::Kill(ObjectId target, bool complete) {
-    auto it = _byTarget.find(Key(target));
+    auto it = _byTarget.find(target);
     if (it == _byTarget.end()) return 0;
     int count = 0;
     auto killOne = [&](uint32_t slot) {
-        TweenCore* c = slot < _slots.size() ? _slots[slot].get() : nullptr;
-        if (!c || c->Generation == 0) return;
+        TweenCore* c = slot < _tweens.SlotCount() ? CoreAt(slot) : nullptr;
+        if (!c || !IsLive(*c)) return;
         TweenCore& root = *c->Root;
-        if (root.Generation == 0 || root.Killed || root.Lost || root.CompleteRequested) return;
+        if (!IsLive(root) || root.Killed || root.Lost || root.CompleteRequested) return;
         ++count;
         KillCore(root, complete);
     };
@@ -239,24 +218,24 @@ int TweenManager::Kill(ObjectId target, bool complete) {
 void TweenManager::KillAll(bool complete) {
     const std::vector<uint32_t> active = _active;
     for (uint32_t slot : active) {
-        TweenCore* c = _slots[slot].get();
-        if (c && c->Generation != 0 && !c->Parent) KillCore(*c, complete);
+        TweenCore* c = CoreAt(slot);
+        if (c && IsLive(*c) && !c->Parent) KillCore(*c, complete);
     }
 }
 
 bool TweenManager::IsTweening(ObjectId target) const {
-    auto it = _byTarget.find(Key(target));
+    auto it = _byTarget.find(target);
     if (it == _byTarget.end()) return false;
     for (uint32_t slot : it->second)
-        if (Resolve(slot, _slots[slot] ? _slots[slot]->Generation : 0)) return true;
+        if (Resolve(_tweens.HandleAt(slot))) return true;
     return false;
 }
 
 size_t TweenManager::GetActiveCount() const {
     size_t n = 0;
     for (uint32_t slot : _active) {
-        const TweenCore* c = _slots[slot].get();
-        if (c && c->Generation != 0 && !c->Parent && !c->Killed && !c->Lost) ++n;
+        const TweenCore* c = CoreAt(slot);
+        if (c && IsLive(*c) && !c->Parent && !c->Killed && !c->Lost) ++n;
     }
     return n;
 }
@@ -271,7 +250,7 @@ void TweenManager::CompleteNow(TweenCore& root) {
     root.Busy = true;
     root.Advanced = true;
     try {
-        if (root.Target.Generation != 0 && !Object::IsAlive(root.Target))
+        if (!root.Target.IsEmpty() && !Object::IsAlive(root.Target))
             root.Lost = true;
         else
             RunToEnd(root);
@@ -287,7 +266,7 @@ void TweenManager::CompleteNow(TweenCore& root) {
 void TweenManager::Step(TweenCore& root, double dt) {
     root.Busy = true;
     try {
-        if (root.Target.Generation != 0 && !Object::IsAlive(root.Target)) {
+        if (!root.Target.IsEmpty() && !Object::IsAlive(root.Target)) {
             root.Lost = true;
         } else {
             root.Position += dt;
@@ -311,8 +290,11 @@ void TweenManager::Advance() {
     // Tweens made during this pass wait for the next frame.
     const size_t n = _active.size();
     for (size_t i = 0; i < n; ++i) {
-        TweenCore& c = *_slots[_active[i]];
-        if (c.Generation == 0 || c.Parent || c.Busy) continue;
+        // Slots are released only by the sweep: the slot's generation tells whether it still plays.
+        const uint32_t slot = _active[i];
+        if (_tweens.HandleAt(slot).IsEmpty()) continue;
+        TweenCore& c = *CoreAt(slot);
+        if (c.Parent || c.Busy) continue;
         c.Advanced = true;
         // Made this frame: its time starts now, so this frame's duration does not count.
         const double dt =
@@ -328,12 +310,15 @@ void TweenManager::Sweep() {
     _nestedAdded = false;
     std::swap(_pendingFree, _sweepScratch);
     for (uint32_t slot : _sweepScratch) {
-        Unindex(*_slots[slot]);
-        _slots[slot].reset();
-        _free.push_back(slot);
+        Unindex(*CoreAt(slot));
+        _tweens.At(slot).reset();
+        _tweens.Release(slot);
     }
     _sweepScratch.clear();
-    std::erase_if(_active, [&](uint32_t slot) { return !_slots[slot] || _slots[slot]->Parent; });
+    std::erase_if(_active, [&](uint32_t slot) {
+        const TweenCore* c = CoreAt(slot);
+        return !c || c->Parent;
+    });
 }
 
 }  // namespace engine

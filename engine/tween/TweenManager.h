@@ -2,7 +2,7 @@
 // Tweens and sequences, advanced once a frame in the tween phase of Engine::Frame (after the
 // frame tasks, so tweens win over game code that moved the same values).
 //
-// Rules (docs/tasks-tweens.md has the full table):
+// Rules (docs/ARCHITECTURE.md, "Tweens", has the full table):
 // - A tween starts counting from the moment it is made: one made before the tween phase of a
 //   frame takes its first step in that phase with no time, so it never runs a callback inside the
 //   call that made it. A zero duration therefore completes at the next advance, even while the
@@ -14,6 +14,9 @@
 //   as it reaches a part whose target is gone.
 // - Kill, complete and new tweens are safe from inside any callback; a tween made during the
 //   tween phase takes its first step in the next frame.
+// Tweens live in the manager's slot table; a Tween handle is that table handle plus the
+// manager's own, from the process-wide table of live managers, so it resolves to nothing once
+// either is gone (see Tween.h).
 #include <concepts>
 #include <cstdint>
 #include <functional>
@@ -25,6 +28,7 @@
 
 #include "engine/core/Color.h"
 #include "engine/core/Object.h"
+#include "engine/core/SlotTable.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/Sequence.h"
 #include "engine/tween/Tween.h"
@@ -119,8 +123,11 @@ private:
                                                                   std::move(set), std::move(mix)));
     }
     Tween Add(std::unique_ptr<TweenCore> core);
-    static bool IsLive(const TweenManager* manager);
-    TweenCore* Resolve(uint32_t slot, uint32_t generation) const;
+    // The manager a handle names, while it exists.
+    static TweenManager* Find(Handle<TweenManager> manager);
+    TweenCore* Resolve(Handle<TweenCore> tween) const;
+    bool IsLive(const TweenCore& core) const { return _tweens.Contains(core.Self); }
+    TweenCore* CoreAt(uint32_t slot) const { return _tweens.At(slot).get(); }
     void KillCore(TweenCore& core, bool complete);
     void Retarget(TweenCore& core, ObjectId target);
     void Step(TweenCore& root, double dt);
@@ -131,15 +138,16 @@ private:
     void Index(TweenCore& core);
     void Unindex(TweenCore& core);
     void Sweep();
-    static uint64_t Key(ObjectId id) { return (static_cast<uint64_t>(id.Slot) << 32) | id.Generation; }
 
     EngineContext& _engine;
-    std::vector<std::unique_ptr<TweenCore>> _slots;
-    std::vector<uint32_t> _free;         // reusable slots
+    Handle<TweenManager> _self;  // in the table of live managers (TweenManager.cpp)
+    // A finished tween leaves the table at once (its handles go dead) but keeps its slot and core
+    // until the next sweep, since the pass or callback that ended it may still be using it.
+    SlotTable<std::unique_ptr<TweenCore>, TweenCore> _tweens;
     std::vector<uint32_t> _pendingFree;  // finished, freed by the next sweep
     std::vector<uint32_t> _sweepScratch;
     std::vector<uint32_t> _active;  // top-level tweens in the order they were made
-    std::unordered_map<uint64_t, std::vector<uint32_t>> _byTarget;
+    std::unordered_map<ObjectId, std::vector<uint32_t>> _byTarget;
     int _advancing = 0;
     bool _nestedAdded = false;  // a tween joined a sequence: drop it from _active
 };
