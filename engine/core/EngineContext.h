@@ -29,7 +29,7 @@ struct EngineSettings {
     // Persistent data folder (saves, preferences, logs). Created on first use.
     std::filesystem::path DataFolder = "data";
     // Built-in assets first, then overlays; a later root wins for the same path.
-    std::vector<std::filesystem::path> AssetRoots;
+    std::vector<std::filesystem::path> AssetRoots = {};
 };
 
 class EngineContext {
