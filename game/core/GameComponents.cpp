@@ -1,6 +1,7 @@
 #include "game/core/GameComponents.h"
 
 #include "engine/scene/ComponentRegistry.h"
+#include "game/characters/CharacterComponents.h"
 #include "game/core/GameMaster.h"
 #include "game/progress/ProgressComponents.h"
 #include "game/services/ServiceComponents.h"
@@ -12,6 +13,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     RegisterServiceComponents(registry);
     RegisterProgressComponents(registry);
     RegisterWindowComponents(registry);
+    RegisterCharacterComponents(registry);
     registry.Register<GameMaster>("GameMaster");
 }
 

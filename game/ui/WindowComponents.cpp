@@ -2,6 +2,8 @@
 
 #include "engine/scene/ComponentRegistry.h"
 #include "game/ui/WindowBase.h"
+#include "game/ui/WindowLevelFailed.h"
+#include "game/ui/WindowLevelStageResult.h"
 #include "game/ui/WindowManager.h"
 
 namespace roomhop {
@@ -9,6 +11,10 @@ namespace roomhop {
 void RegisterWindowComponents(engine::ComponentRegistry& registry) {
     registry.Register<WindowManager>("WindowManager");
     registry.Register<WindowBase>("WindowBase").Expose("Close", &WindowBase::Close);
+    registry.Register<WindowLevelFailed>("WindowLevelFailed")
+        .Expose("OnClickNext", &WindowLevelFailed::OnClickNext);
+    registry.Register<WindowLevelStageResult>("WindowLevelStageResult")
+        .Expose("OnClickNext", &WindowLevelStageResult::OnClickNext);
 }
 
 }  // namespace roomhop
