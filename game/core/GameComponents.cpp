@@ -2,6 +2,8 @@
 
 #include "engine/scene/ComponentRegistry.h"
 #include "game/core/GameMaster.h"
+#include "game/core/LevelController.h"
+#include "game/core/LevelMaster.h"
 #include "game/progress/ProgressComponents.h"
 #include "game/services/ServiceComponents.h"
 #include "game/ui/WindowComponents.h"
@@ -13,6 +15,8 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     RegisterProgressComponents(registry);
     RegisterWindowComponents(registry);
     registry.Register<GameMaster>("GameMaster");
+    registry.Register<LevelMaster>("LevelMaster");
+    registry.Register<LevelController>("LevelController");
 }
 
 }  // namespace roomhop
