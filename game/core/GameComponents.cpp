@@ -3,6 +3,8 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "game/characters/CharacterComponents.h"
 #include "game/core/GameMaster.h"
+#include "game/core/LevelController.h"
+#include "game/core/LevelMaster.h"
 #include "game/progress/ProgressComponents.h"
 #include "game/services/ServiceComponents.h"
 #include "game/ui/WindowComponents.h"
@@ -15,6 +17,8 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     RegisterWindowComponents(registry);
     RegisterCharacterComponents(registry);
     registry.Register<GameMaster>("GameMaster");
+    registry.Register<LevelMaster>("LevelMaster");
+    registry.Register<LevelController>("LevelController");
 }
 
 }  // namespace roomhop
