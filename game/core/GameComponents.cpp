@@ -1,7 +1,10 @@
 #include "game/core/GameComponents.h"
 
 #include "engine/scene/ComponentRegistry.h"
+#include "game/characters/CharacterComponents.h"
 #include "game/core/GameMaster.h"
+#include "game/core/LevelController.h"
+#include "game/core/LevelMaster.h"
 #include "game/progress/ProgressComponents.h"
 #include "game/services/ServiceComponents.h"
 #include "game/ui/WindowComponents.h"
@@ -12,7 +15,10 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     RegisterServiceComponents(registry);
     RegisterProgressComponents(registry);
     RegisterWindowComponents(registry);
+    RegisterCharacterComponents(registry);
     registry.Register<GameMaster>("GameMaster");
+    registry.Register<LevelMaster>("LevelMaster");
+    registry.Register<LevelController>("LevelController");
 }
 
 }  // namespace roomhop

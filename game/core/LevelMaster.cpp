@@ -1,0 +1,301 @@
+#include "game/core/LevelMaster.h"
+
+#include <cstdint>
+#include <string>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/EngineContext.h"
+#include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/resources/Resources.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
+#include "engine/tasks/TaskWaits.h"
+#include "engine/templates/Instantiate.h"
+#include "engine/templates/Template.h"
+#include "game/characters/Character.h"
+#include "game/characters/Child.h"
+#include "game/core/GameMaster.h"
+#include "game/core/LevelController.h"
+#include "game/progress/Levels.h"
+#include "game/progress/Profile.h"
+#include "game/progress/Progress.h"
+#include "game/services/AudioManager.h"
+#include "game/services/EventParameters.h"
+
+namespace roomhop {
+namespace {
+
+// The instance cache and the last couple are "static" in the game's sense: they outlive levels
+// and scenes, but belong to the running engine, so a fresh engine starts without them.
+struct SharedState {
+    uint64_t EngineSerial = 0;
+    engine::Ref<LevelMaster> Instance;
+    std::shared_ptr<const Character> Main;
+    std::shared_ptr<const Character> Partner;
+    std::shared_ptr<const roomhop::Child> Kid;
+};
+
+SharedState& State() {
+    static SharedState state;
+    const engine::EngineContext* current = engine::EngineContext::CurrentOrNull();
+    const uint64_t serial = current ? current->GetSerial() : 0;
+    if (state.EngineSerial != serial) {
+        state = SharedState{};
+        state.EngineSerial = serial;
+    }
+    return state;
+}
+
+int32_t LoopCount() {
+    Profile* profile = GameMaster::Instance() ? GameMaster::Instance()->GetProfile() : nullptr;
+    return profile ? profile->LoadDefault<int32_t>(ProfileVariableType::Loop, 0) : 0;
+}
+
+void PlayOneShot(const std::string& id) {
+    if (AudioManager* audio = AudioManager::Instance()) audio->PlayOneShot(id);
+}
+
+}  // namespace
+
+void LevelMaster::DeclareFields(engine::FieldTable<LevelMaster>& f) {
+    f.Field("_confettiTemplate", &LevelMaster::_confettiTemplate)
+        .Field("_hitEffectTemplate", &LevelMaster::_hitEffectTemplate)
+        .Field("_getItemEffectTemplate", &LevelMaster::_getItemEffectTemplate)
+        .Field("_destroyWallEffectTemplate", &LevelMaster::_destroyWallEffectTemplate)
+        .Field("_wearSkinEffectTemplate", &LevelMaster::_wearSkinEffectTemplate)
+        .Field("_badItemEffectTemplate", &LevelMaster::_badItemEffectTemplate)
+        .Field("IsStarted", &LevelMaster::_isStarted)
+        .Field("IsEnd", &LevelMaster::_isEnd)
+        .Field("_confettyShotted", &LevelMaster::_confettyShotted);
+}
+
+LevelMaster* LevelMaster::Instance() {
+    SharedState& state = State();
+    if (LevelMaster* cached = state.Instance.Get()) return cached;
+    engine::EngineContext* current = engine::EngineContext::CurrentOrNull();
+    if (!current) return nullptr;
+    LevelMaster* found = current->GetScene().FindFirstActive<LevelMaster>();
+    state.Instance = found;
+    return found;
+}
+
+std::shared_ptr<const Character> LevelMaster::LastMain() {
+    return State().Main;
+}
+std::shared_ptr<const Character> LevelMaster::LastPartner() {
+    return State().Partner;
+}
+std::shared_ptr<const Child> LevelMaster::LastChild() {
+    return State().Kid;
+}
+
+engine::SceneObject* LevelMaster::CurrentLevelRoot() const {
+    LevelController* level = _currentLevel.Get();
+    return level ? &level->GetSceneObject() : nullptr;
+}
+
+Progress* LevelMaster::GetProgress() {
+    GameMaster* master = GameMaster::Instance();
+    Profile* profile = master ? master->GetProfile() : nullptr;
+    return profile ? &profile->GetProgress() : nullptr;
+}
+
+std::shared_ptr<Level> LevelMaster::FirstCatalogueLevel() {
+    GameMaster* master = GameMaster::Instance();
+    DataBase* data = master ? master->GetData() : nullptr;
+    const std::shared_ptr<Levels> levels = data ? data->LoadData<Levels>() : nullptr;
+    if (!levels) return nullptr;
+    const auto all = levels->GetAllLevels({});
+    return all.empty() ? nullptr : all.front();
+}
+
+void LevelMaster::OnCreate() {
+    // The persistent side (profile, progress, catalogues) exists before anything of the level runs.
+    if (GameMaster* master = GameMaster::Instance()) master->Touch();
+}
+
+void LevelMaster::OnFirstFrame() {
+    StartTask(StartUp());
+}
+
+engine::Task LevelMaster::StartUp() {
+    co_await engine::NextFrame();
+    Progress* progress = GetProgress();
+    if (!progress) {
+        engine::Log::Error("LevelMaster: no progression to ask for a level");
+        co_return;
+    }
+    progress->OnLoadLevelEvent.Connect(*this,
+                                       [this](const std::shared_ptr<Level>& level) { OnLoadLevel(level); });
+
+    // A level placed in the scene by hand is played as it is: made current, not rebuilt, and
+    // not started.
+    _currentLevel = GetScene()->FindFirstActive<LevelController>();
+    if (LevelController* placed = _currentLevel.Get()) {
+        GameMaster* master = GameMaster::Instance();
+        DataBase* data = master ? master->GetData() : nullptr;
+        const std::shared_ptr<Levels> levels = data ? data->LoadData<Levels>() : nullptr;
+        LoadLevel(levels ? levels->GetLevelById(placed->GetSceneObject().GetName()) : nullptr);
+        co_return;
+    }
+    progress->ContinueInitialize();
+}
+
+void LevelMaster::OnLoadLevel(std::shared_ptr<Level> level) {
+    if (!level) level = FirstCatalogueLevel();
+    LoadLevelPreset(level);
+    LoadLevel(level);
+    _isStarted = false;
+    LevelStart(level);
+}
+
+void LevelMaster::LoadLevelPreset(const std::shared_ptr<Level>& level) {
+    engine::Scene& scene = *GetScene();
+    if (engine::SceneObject* previous = CurrentLevelRoot()) scene.DestroyImmediate(*previous);
+    _currentLevel = nullptr;
+
+    const std::string id = level ? level->Id : std::string();
+    engine::Resources& resources = GetEngine().GetResources();
+    std::shared_ptr<const engine::Template> preset;
+    // An id from the catalogue names a resource; Resources refuses one that leaves the roots.
+    if (!id.empty()) preset = resources.Load<engine::Template>(std::string(LevelsFolder) + id);
+    if (!preset) {
+        preset = resources.Load<engine::Template>(std::string(LevelsFolder) + std::string(FallbackLevelId));
+        engine::Log::Error("cant load level " + id);
+    }
+    if (!preset) return;
+    engine::SceneObject& root = engine::Instantiate(scene, *preset);
+    _currentLevel = root.GetComponent<LevelController>();
+    if (!_currentLevel) _currentLevel = root.GetComponentInChildren<LevelController>();
+}
+
+void LevelMaster::LoadLevel(std::shared_ptr<Level> level) {
+    if (!level) level = FirstCatalogueLevel();
+    _level = std::move(level);
+    // The level's look (sky, tiles, room colours) follows OnLevelLoadedEvent.
+    OnLevelLoadedEvent.Raise();
+    Progress* progress = GetProgress();
+    if (progress && progress->CharacterId().value_or("").empty()) ShowSelectCharacter();
+}
+
+void LevelMaster::LevelStart(const std::shared_ptr<Level>& level) {
+    if (_isStarted) return;
+    _isStarted = true;
+    _isEnd = false;
+    _confettyShotted = false;
+    if (!level) return;
+    EventParameters parameters;
+    parameters.Set("Name", _level ? _level->Id : level->Id);
+    parameters.Set("Number", _level ? _level->Number : level->Number);
+    parameters.Set("Loop", LoopCount());
+    GameMaster::SendEvent("start_level" + level->Id, parameters);
+}
+
+void LevelMaster::SendEndEvent(const char* result) {
+    if (!_level) return;
+    EventParameters parameters;
+    parameters.Set("Name", _level->Id);
+    parameters.Set("Number", _level->Number);
+    parameters.Set("Result", result);
+    parameters.Set("Loop", LoopCount());
+    GameMaster::SendEvent("start_end", parameters);
+}
+
+void LevelMaster::Win(float delay) {
+    if (_isEnd) return;
+    StopAllTasks();
+    _isEnd = true;
+    SendEndEvent("Win");
+    StartTask(WinRoutine(delay));
+}
+
+engine::Task LevelMaster::WinRoutine(float d) {
+    if (!_confettyShotted) {
+        ShotWinConfetty();
+        co_await engine::WaitSeconds(1);
+    }
+    co_await engine::WaitSeconds(d);
+    Next();
+}
+
+void LevelMaster::ShotWinConfetty() {
+    if (_confettyShotted) return;
+    _confettyShotted = true;
+    PlayOneShot("WinConfetti");
+
+    LevelMaster* master = Instance();
+    const TemplateAsset& confetti = master ? master->_confettiTemplate : _confettiTemplate;
+    if (!confetti) return;
+    engine::Scene& scene = *GetScene();
+    const engine::Camera* camera = engine::Camera::GetMain(scene);
+    const glm::vec3 p = camera ? camera->GetTransform().GetPosition() : glm::vec3(0);
+    // Both bursts fire from the sides of the view, slightly below the camera.
+    const struct {
+        glm::vec3 Offset;
+        glm::vec3 Euler;
+    } shots[] = {{{-8, -1.66f, 0}, {-60, 90, 0}}, {{8, -1.66f, 0}, {-60, -90, 90}}};
+    for (const auto& shot : shots) {
+        engine::SceneObject& burst =
+            engine::Instantiate(scene, *confetti, engine::Placement::At(p + shot.Offset));
+        burst.GetTransform().SetEulerAngles(shot.Euler);
+        scene.Destroy(burst, 3);
+    }
+}
+
+void LevelMaster::Next() {
+    if (!_isEnd) return;
+    Progress* progress = GetProgress();
+    if (!progress) return;
+    if (!progress->IsLastLevelInStage(progress->CurrentLevel())) {
+        progress->CompleteLevel(true);
+        progress->LoadNextLevel();
+        return;
+    }
+    FinishStage();
+}
+
+void LevelMaster::FinishStage() {
+    // Until the stage result window is in, the stage ends at once.
+    Progress* progress = GetProgress();
+    if (!progress) return;
+    progress->CompleteLevel(true);
+    progress->LoadNextLevel();
+    progress->SetCharacter("");
+    progress->SetCharacterSkin("");
+    ShowSelectCharacter();
+}
+
+void LevelMaster::Loose() {
+    if (_isEnd) return;
+    StopAllTasks();
+    _isEnd = true;
+    SendEndEvent("Loose");
+}
+
+void LevelMaster::Love(const Character* main, const Character* partner, std::shared_ptr<const Child> child) {
+    SharedState& state = State();
+    // Copies: the catalogue that handed the records out may be unloaded before the stage ends.
+    state.Main = main ? std::make_shared<const Character>(*main) : nullptr;
+    state.Partner = partner ? std::make_shared<const Character>(*partner) : nullptr;
+    state.Kid = std::move(child);
+}
+
+void LevelMaster::ShowSelectCharacter() {}
+
+void LevelMaster::OnFrame() {
+    if (!GetEngine().GetInput().GetKeyUp(engine::Input::Key::Q)) return;
+    Win(0);
+    Next();
+}
+
+void LevelMaster::OnDestroy() {
+    // While the application quits there is no game master to reach (and none must be made).
+    if (!GameMaster::IsExist()) return;
+    if (Progress* progress = GetProgress()) progress->OnLoadLevelEvent.Disconnect(*this);
+}
+
+}  // namespace roomhop
