@@ -2,6 +2,7 @@
 
 #include "engine/scene/ComponentRegistry.h"
 #include "game/core/GameMaster.h"
+#include "game/core/GameMusic.h"
 #include "game/core/LevelController.h"
 #include "game/core/LevelMaster.h"
 #include "game/progress/ProgressComponents.h"
@@ -17,6 +18,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.Register<GameMaster>("GameMaster");
     registry.Register<LevelMaster>("LevelMaster");
     registry.Register<LevelController>("LevelController");
+    registry.Register<GameMusic>("GameMusic");
 }
 
 }  // namespace roomhop
