@@ -1,6 +1,7 @@
 #include "game/core/GameComponents.h"
 
 #include "engine/scene/ComponentRegistry.h"
+#include "game/characters/CharacterComponents.h"
 #include "game/core/GameMaster.h"
 #include "game/core/GameMusic.h"
 #include "game/core/LevelController.h"
@@ -15,6 +16,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     RegisterServiceComponents(registry);
     RegisterProgressComponents(registry);
     RegisterWindowComponents(registry);
+    RegisterCharacterComponents(registry);
     registry.Register<GameMaster>("GameMaster");
     registry.Register<LevelMaster>("LevelMaster");
     registry.Register<LevelController>("LevelController");
