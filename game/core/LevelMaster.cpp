@@ -18,6 +18,7 @@
 #include "engine/templates/Template.h"
 #include "game/characters/Character.h"
 #include "game/characters/Child.h"
+#include "game/characters/WindowSelectCharacter.h"
 #include "game/core/GameMaster.h"
 #include "game/core/LevelController.h"
 #include "game/progress/Levels.h"
@@ -25,6 +26,9 @@
 #include "game/progress/Progress.h"
 #include "game/services/AudioManager.h"
 #include "game/services/EventParameters.h"
+#include "game/ui/WindowLevelFailed.h"
+#include "game/ui/WindowLevelStageResult.h"
+#include "game/ui/WindowManager.h"
 
 namespace roomhop {
 namespace {
@@ -255,17 +259,25 @@ void LevelMaster::Next() {
         progress->LoadNextLevel();
         return;
     }
-    FinishStage();
+    // The stage is over: its result first, whose button moves on.
+    WindowManager* windows = WindowManager::Instance();
+    WindowLevelStageResult* result = windows ? windows->Show<WindowLevelStageResult>() : nullptr;
+    if (!result) return;
+    SharedState& state = State();
+    result->Init(state.Main.get(), state.Partner.get(), state.Kid.get(),
+                 [self = engine::Ref<LevelMaster>(this)] {
+                     if (LevelMaster* master = self.Get()) master->FinishStage();
+                 });
 }
 
 void LevelMaster::FinishStage() {
-    // Until the stage result window is in, the stage ends at once.
     Progress* progress = GetProgress();
     if (!progress) return;
     progress->CompleteLevel(true);
+    // The first level of the next stage is built while the old hero is still chosen.
     progress->LoadNextLevel();
-    progress->SetCharacter("");
-    progress->SetCharacterSkin("");
+    progress->SetCharacter(std::string());
+    progress->SetCharacterSkin(std::string());
     ShowSelectCharacter();
 }
 
@@ -274,6 +286,18 @@ void LevelMaster::Loose() {
     StopAllTasks();
     _isEnd = true;
     SendEndEvent("Loose");
+    WindowManager* windows = WindowManager::Instance();
+    WindowLevelFailed* failed = windows ? windows->Show<WindowLevelFailed>() : nullptr;
+    if (!failed) return;
+    failed->Init([self = engine::Ref<LevelMaster>(this)] {
+        // Only while the level's scene is there to replay it.
+        if (!self) return;
+        if (Progress* progress = GetProgress()) {
+            progress->CompleteLevel(false);
+            // Raises OnLoadLevelEvent with the same level: rebuilt and started again.
+            progress->RestartLevel();
+        }
+    });
 }
 
 void LevelMaster::Love(const Character* main, const Character* partner, std::shared_ptr<const Child> child) {
@@ -284,7 +308,9 @@ void LevelMaster::Love(const Character* main, const Character* partner, std::sha
     state.Kid = std::move(child);
 }
 
-void LevelMaster::ShowSelectCharacter() {}
+void LevelMaster::ShowSelectCharacter() {
+    if (WindowManager* windows = WindowManager::Instance()) windows->Show<WindowSelectCharacter>();
+}
 
 void LevelMaster::OnFrame() {
     if (!GetEngine().GetInput().GetKeyUp(engine::Input::Key::Q)) return;

@@ -101,7 +101,8 @@ private:
     void OnLoadLevel(std::shared_ptr<Level> level);
     void LevelStart(const std::shared_ptr<Level>& level);
     void SendEndEvent(const char* result);
-    // The stage is over: forget the hero and its skin, then ask for a new one.
+    // The stage result's action: the next stage's first level, the hero and its skin forgotten,
+    // and a new hero asked for.
     void FinishStage();
     void ShowSelectCharacter();
     static Progress* GetProgress();

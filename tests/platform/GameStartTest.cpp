@@ -61,6 +61,8 @@ TEST_F(PlatformGameStart, AFreshStartPlaysTheFirstLevelAndAsksForAHero) {
     EXPECT_EQ(game["level"]["loop"], 0);
     EXPECT_EQ(game["level"]["isStarted"], true);
     EXPECT_EQ(game["hero"]["characterId"], nullptr);
+    EXPECT_EQ(game["windows"]["open"], Json::array({"WindowSelectCharacter"}));
+    EXPECT_EQ(game["windows"]["current"], "WindowSelectCharacter");
     EXPECT_EQ(game["profile"], Json({{"gold", 0}, {"kids", 0}}));
     ASSERT_EQ(game["analytics"].size(), 1u) << game["analytics"];
     EXPECT_EQ(game["analytics"][0]["name"], "start_levelTutorial 1");
