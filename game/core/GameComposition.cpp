@@ -40,8 +40,8 @@ public:
         Json entry;
         entry["name"] = name;
         Json values = Json::object();
-        for (const auto& [key, value] : parameters.Entries())
-            std::visit([&values, &key](const auto& v) { values[key] = v; }, value);
+        for (const EventParameters::Entry& entry : parameters.Entries())
+            std::visit([&values, &entry](const auto& v) { values[entry.first] = v; }, entry.second);
         entry["parameters"] = std::move(values);
         _sent->push_back(std::move(entry));
         if (_sent->size() > GameComposition::MaxDumpedEvents) _sent->pop_front();

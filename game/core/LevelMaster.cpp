@@ -98,8 +98,7 @@ std::shared_ptr<const Child> LevelMaster::LastChild() {
 }
 
 engine::SceneObject* LevelMaster::CurrentLevelRoot() const {
-    LevelController* level = _currentLevel.Get();
-    return level ? &level->GetSceneObject() : nullptr;
+    return _currentLevelRoot.Get();
 }
 
 Progress* LevelMaster::GetProgress() {
@@ -140,6 +139,7 @@ engine::Task LevelMaster::StartUp() {
     // not started.
     _currentLevel = GetScene()->FindFirstActive<LevelController>();
     if (LevelController* placed = _currentLevel.Get()) {
+        _currentLevelRoot = &placed->GetSceneObject();
         GameMaster* master = GameMaster::Instance();
         DataBase* data = master ? master->GetData() : nullptr;
         const std::shared_ptr<Levels> levels = data ? data->LoadData<Levels>() : nullptr;
@@ -161,6 +161,7 @@ void LevelMaster::LoadLevelPreset(const std::shared_ptr<Level>& level) {
     engine::Scene& scene = *GetScene();
     if (engine::SceneObject* previous = CurrentLevelRoot()) scene.DestroyImmediate(*previous);
     _currentLevel = nullptr;
+    _currentLevelRoot = nullptr;
 
     const std::string id = level ? level->Id : std::string();
     engine::Resources& resources = GetEngine().GetResources();
@@ -173,8 +174,11 @@ void LevelMaster::LoadLevelPreset(const std::shared_ptr<Level>& level) {
     }
     if (!preset) return;
     engine::SceneObject& root = engine::Instantiate(scene, *preset);
+    // The root is what the next level replaces, even when the designer left out the controller.
+    _currentLevelRoot = &root;
     _currentLevel = root.GetComponent<LevelController>();
     if (!_currentLevel) _currentLevel = root.GetComponentInChildren<LevelController>();
+    if (!_currentLevel) engine::Log::Error(preset->GetSource() + ": the level has no LevelController");
 }
 
 void LevelMaster::LoadLevel(std::shared_ptr<Level> level) {

@@ -62,7 +62,7 @@ public:
     bool IsStarted() const { return _isStarted; }
     // The current level ended (won or lost); further Win and Loose calls are ignored.
     bool IsEnd() const { return _isEnd; }
-    // The root of the level instance now in the scene (the object holding its LevelController).
+    // The root of the level instance now in the scene; the next level destroys it.
     engine::SceneObject* CurrentLevelRoot() const;
     LevelController* CurrentLevelController() const { return _currentLevel.Get(); }
     // The catalogue level now loaded.
@@ -117,6 +117,7 @@ private:
     bool _isStarted = false;
     bool _isEnd = false;
     engine::Ref<LevelController> _currentLevel;
+    engine::Ref<engine::SceneObject> _currentLevelRoot;
     std::shared_ptr<Level> _level;
     bool _confettyShotted = false;
 };

@@ -268,6 +268,18 @@ TEST_F(LevelMasterTest, ALossAndTheFailedWindowsButtonRebuildTheSameLevelAndStar
     EXPECT_EQ(Windows().Get<WindowLevelFailed>(), nullptr);
 }
 
+TEST_F(LevelMasterTest, ALevelWithoutItsControllerIsStillReplacedByTheNext) {
+    Start();
+    WriteFile(overlay.Path() / "Game/Prefabs/Levels/T1.json", R"({"children": [{"name": "Towers"}]})");
+    Frames(2);
+    EXPECT_TRUE(log.Contains("T1.json: the level has no LevelController")) << log.Errors().size();
+    ChooseHero();
+    master->Loose();
+    Windows().Get<WindowLevelFailed>()->OnClickNext();
+    EXPECT_EQ(Count("T1"), 1u) << "the first copy went";
+    EXPECT_EQ(EventNames(), (std::vector<std::string>{"start_levelT1", "start_end", "start_levelT1"}));
+}
+
 TEST_F(LevelMasterTest, TheLastLevelOfAStageShowsTheResultWhoseButtonStartsTheNextStageWithANewHero) {
     Start();
     Frames(2);
