@@ -95,7 +95,7 @@ Json GameSection(engine::Engine& engine, const SentEvents& sent) {
     out["stage"] = std::move(stage);
 
     // The level the level master built; before it has, the one the progression stands on.
-    std::shared_ptr<Level> level = levelMaster ? levelMaster->GetLevel() : nullptr;
+    std::shared_ptr<Level> level = levelMaster ? levelMaster->Level() : nullptr;
     if (!level && progress) level = progress->CurrentLevel();
     Json levelJson = nullptr;
     if (level) {

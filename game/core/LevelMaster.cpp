@@ -107,7 +107,7 @@ Progress* LevelMaster::GetProgress() {
     return profile ? &profile->GetProgress() : nullptr;
 }
 
-std::shared_ptr<Level> LevelMaster::FirstCatalogueLevel() {
+LevelMaster::LevelPtr LevelMaster::FirstCatalogueLevel() {
     GameMaster* master = GameMaster::Instance();
     DataBase* data = master ? master->GetData() : nullptr;
     const std::shared_ptr<Levels> levels = data ? data->LoadData<Levels>() : nullptr;
@@ -132,8 +132,7 @@ engine::Task LevelMaster::StartUp() {
         engine::Log::Error("LevelMaster: no progression to ask for a level");
         co_return;
     }
-    progress->OnLoadLevelEvent.Connect(*this,
-                                       [this](const std::shared_ptr<Level>& level) { OnLoadLevel(level); });
+    progress->OnLoadLevelEvent.Connect(*this, [this](const LevelPtr& level) { OnLoadLevel(level); });
 
     // A level placed in the scene by hand is played as it is: made current, not rebuilt, and
     // not started.
@@ -149,7 +148,7 @@ engine::Task LevelMaster::StartUp() {
     progress->ContinueInitialize();
 }
 
-void LevelMaster::OnLoadLevel(std::shared_ptr<Level> level) {
+void LevelMaster::OnLoadLevel(LevelPtr level) {
     if (!level) level = FirstCatalogueLevel();
     LoadLevelPreset(level);
     LoadLevel(level);
@@ -157,7 +156,7 @@ void LevelMaster::OnLoadLevel(std::shared_ptr<Level> level) {
     LevelStart(level);
 }
 
-void LevelMaster::LoadLevelPreset(const std::shared_ptr<Level>& level) {
+void LevelMaster::LoadLevelPreset(const LevelPtr& level) {
     engine::Scene& scene = *GetScene();
     if (engine::SceneObject* previous = CurrentLevelRoot()) scene.DestroyImmediate(*previous);
     _currentLevel = nullptr;
@@ -181,7 +180,7 @@ void LevelMaster::LoadLevelPreset(const std::shared_ptr<Level>& level) {
     if (!_currentLevel) engine::Log::Error(preset->GetSource() + ": the level has no LevelController");
 }
 
-void LevelMaster::LoadLevel(std::shared_ptr<Level> level) {
+void LevelMaster::LoadLevel(LevelPtr level) {
     if (!level) level = FirstCatalogueLevel();
     _level = std::move(level);
     // The level's look (sky, tiles, room colours) follows OnLevelLoadedEvent.
@@ -190,7 +189,7 @@ void LevelMaster::LoadLevel(std::shared_ptr<Level> level) {
     if (progress && progress->CharacterId().value_or("").empty()) ShowSelectCharacter();
 }
 
-void LevelMaster::LevelStart(const std::shared_ptr<Level>& level) {
+void LevelMaster::LevelStart(const LevelPtr& level) {
     if (_isStarted) return;
     _isStarted = true;
     _isEnd = false;

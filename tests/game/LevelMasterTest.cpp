@@ -158,8 +158,8 @@ TEST_F(LevelMasterTest, AFreshStartBuildsTheFirstLevelOnceAFrameAfterItsFirstFra
     EXPECT_EQ(events[0].Parameters, (Params{{"Name", "T1"}, {"Number", "1"}, {"Loop", "0"}}));
     EXPECT_TRUE(master->IsStarted());
     EXPECT_FALSE(master->IsEnd());
-    ASSERT_NE(master->GetLevel(), nullptr);
-    EXPECT_EQ(master->GetLevel()->Id, "T1");
+    ASSERT_NE(master->Level(), nullptr);
+    EXPECT_EQ(master->Level()->Id, "T1");
     EXPECT_EQ(master->CurrentLevelRoot()->GetName(), "T1");
     EXPECT_NE(Windows().Get<WindowSelectCharacter>(), nullptr) << "no hero yet: the player picks one";
     Frames(30);
@@ -222,7 +222,7 @@ TEST_F(LevelMasterTest, ALevelWithoutItsTemplatePlaysLevelOneUnderItsOwnRecord) 
         ASSERT_EQ(events.size(), 1u);
         EXPECT_EQ(events[0].Name, "start_level" + id);
         EXPECT_EQ(events[0].Parameters, (Params{{"Name", id}, {"Number", "1"}, {"Loop", "0"}}));
-        EXPECT_EQ(master->GetLevel()->Style, 1) << "the record, not the template's, is the level";
+        EXPECT_EQ(master->Level()->Style, 1) << "the record, not the template's, is the level";
     }
 }
 
@@ -316,8 +316,8 @@ TEST_F(LevelMasterTest, ALevelPlacedByHandIsMadeCurrentWithoutBeingRebuiltOrStar
     engine::Instantiate(engine->GetScene(), *placed);
     Frames(3);
     EXPECT_EQ(LevelRoots(), std::vector<std::string>{"T2"});
-    ASSERT_NE(master->GetLevel(), nullptr);
-    EXPECT_EQ(master->GetLevel()->Id, "T2");
+    ASSERT_NE(master->Level(), nullptr);
+    EXPECT_EQ(master->Level()->Id, "T2");
     EXPECT_FALSE(master->IsStarted());
     EXPECT_TRUE(events.empty());
 }
