@@ -1,12 +1,12 @@
 #!/usr/bin/env python3
 """Writes the game's music loop, assets/Game/Audio/GameLoop.wav: four bars of a soft plucked
-tune over C, A minor, F and G at 120 beats a minute, 16 kHz mono 16-bit. Every note dies out
+tune over C, A minor, F and G at 120 beats a minute, 11 kHz mono 16-bit. Every note dies out
 inside the loop, so it repeats without a click. Run from the repository root."""
 import math
 import struct
 import wave
 
-RATE = 16000
+RATE = 11025  # the tune stays below 1.5 kHz; a small file for the browser download
 BEAT = 0.5  # seconds, 120 bpm
 BARS = 4
 LENGTH = int(RATE * BEAT * 4 * BARS)
