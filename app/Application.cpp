@@ -38,7 +38,6 @@ constexpr int kWindowWidth = 540;  // half the 1080 x 1920 reference, so it fits
 constexpr int kWindowHeight = 960;
 constexpr int kHeadlessWidth = 1080;
 constexpr int kHeadlessHeight = 1920;
-constexpr const char* kDemoScene = "Demo/Demo";
 
 const char* SignalName(int signal) {
     return signal == SIGINT ? "SIGINT" : signal == SIGTERM ? "SIGTERM" : "a signal";
@@ -63,10 +62,24 @@ std::filesystem::path BuiltInAssets() {
 }  // namespace
 
 Application::Application(RunOptions options)
-    : _options(std::move(options)), _scriptVerbs(std::make_unique<ScriptRunner>()), _scene(kDemoScene) {}
+    : _options(std::move(options)), _scriptVerbs(std::make_unique<ScriptRunner>()) {
+    GameComposition::Compose(*this);
+    if (!_options.Scene.empty()) _scene = _options.Scene;
+}
 
 ScriptRunner& Application::GetScriptRunner() {
     return *_scriptVerbs;
+}
+
+void Application::AddScriptVerb(const std::string& verb, StepCheck check, StepRun run) {
+    _scriptVerbs->AddVerb(
+        verb,
+        [check = std::move(check)](const ScriptStep& step) {
+            return check ? check(step.Args) : std::string();
+        },
+        [run = std::move(run)](const ScriptStep& step, ScriptContext& context) {
+            return run ? run(*context.Engine, step.Args) : std::string();
+        });
 }
 
 Application::~Application() {
@@ -159,7 +172,9 @@ int Application::Start() {
             engine::Log::Info(error + "; playing without sound");
     }
 
+    // The demo stays runnable (--scene Demo/Demo) for the tests that drive it.
     _engine->GetRegistry().Register<DemoDirector>("DemoDirector");
+    if (_engineSetUp) _engineSetUp(*_engine);
     if (!LoadScene(_scene)) return 1;
     _lastTicks = NowMicros();
     return 0;

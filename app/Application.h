@@ -2,6 +2,9 @@
 // One run of roomhop: the engine, the chosen backend (a window, or headless with optional
 // offscreen drawing), the script and the state dump. The platform calls Tick() once per frame
 // (a desktop loop here; a browser or phone calls it from its own frame callback).
+//
+// The game composes itself into the run at construction (GameComposition): its start scene, its
+// component types, script verbs and dump section. --scene opens another template instead.
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -10,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/RunOptions.h"
+#include "game/core/GameComposition.h"
 
 namespace engine {
 class Engine;
@@ -23,10 +27,10 @@ namespace roomhop {
 
 class ScriptRunner;
 
-class Application {
+class Application final : public IGameHost {
 public:
     explicit Application(RunOptions options);
-    ~Application();
+    ~Application() override;
     Application(const Application&) = delete;
     Application& operator=(const Application&) = delete;
 
@@ -41,13 +45,14 @@ public:
     // run (130 SIGINT, 143 SIGTERM), else 0.
     int Finish();
 
-    // Before Start: the scene template to open (default "Demo/Demo"), script verbs of the game
-    // (a script is checked against them when it loads), and the "game" part of state dumps.
-    void SetStartScene(std::string path) { _scene = std::move(path); }
+    // Before Start: the scene template to open (the game's, or --scene), script verbs of the
+    // game (a script is checked against them when it loads), what to do with the engine before
+    // the scene opens, and the "game" part of state dumps. Each call replaces the earlier one.
+    void SetStartScene(std::string path) override { _scene = std::move(path); }
     ScriptRunner& GetScriptRunner();
-    void SetGameSection(std::function<nlohmann::ordered_json(engine::Engine&)> section) {
-        _gameSection = std::move(section);
-    }
+    void AddScriptVerb(const std::string& verb, StepCheck check, StepRun run) override;
+    void SetEngineSetUp(EngineSetUp setUp) override { _engineSetUp = std::move(setUp); }
+    void SetGameSection(DumpSection section) override { _gameSection = std::move(section); }
 
     engine::Engine& GetEngine() { return *_engine; }
     engine::SdlRenderBackend* GetRenderBackend() { return _renderer.get(); }
@@ -75,7 +80,8 @@ private:
     std::unique_ptr<ScriptRunner> _scriptVerbs;
     ScriptRunner* _script = nullptr;  // the runner, once a script was loaded into it
     std::string _scene;
-    std::function<nlohmann::ordered_json(engine::Engine&)> _gameSection;
+    EngineSetUp _engineSetUp;
+    DumpSection _gameSection;
     bool _failed = false;
     bool _quitNotified = false;
     int _stopSignal = 0;  // the signal that ended the run, or 0

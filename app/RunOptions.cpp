@@ -94,6 +94,8 @@ std::optional<int> ParseCommandLine(int argc, char** argv, RunOptions& options) 
     app.add_option("--script", options.Script, "JSON list of timed input steps to play")
         ->check(CLI::ExistingFile);
     app.add_option("--dump-state", options.DumpState, "Write the run's final state as JSON to this file");
+    app.add_option("--scene", options.Scene,
+                   "Template to open instead of the game (a resource path, e.g. Demo/Demo)");
     bool noRotate = false;
     app.add_flag("--no-landscape", noRotate, "Keep portrait when the device turns");
 

@@ -1,6 +1,7 @@
 // The page's side of the browser build, run before the game's code (emcc --pre-js):
 //  - the address becomes the desktop's command line: ?script=<the script's JSON, URL-encoded>
-//    &seed=N&dt=SECONDS&size=WxH&log=info|error|off; nothing else of the address is passed on;
+//    &seed=N&dt=SECONDS&size=WxH&log=info|error|off&scene=PATH; nothing else of the address is
+//    passed on;
 //  - the data folder (/data) is an IndexedDB folder, read before the game starts and written
 //    through after every frame in which a file under it changed;
 //  - the run's progress shows in document.title ("roomhop: loading", "roomhop: running",
@@ -24,7 +25,7 @@ function roomhopArguments(search) {
   var params = new URLSearchParams(search);
   var args = ['--data-dir', DATA_DIR];
   // Values go to the command-line parser as they are; it checks each of them.
-  var options = {seed: '--seed', dt: '--dt', size: '--size', log: '--log-level'};
+  var options = {seed: '--seed', dt: '--dt', size: '--size', log: '--log-level', scene: '--scene'};
   Object.keys(options).forEach(function (name) {
     if (params.has(name)) args.push(options[name], params.get(name));
   });

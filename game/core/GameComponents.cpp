@@ -3,6 +3,7 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "game/characters/CharacterComponents.h"
 #include "game/core/GameMaster.h"
+#include "game/core/GameMusic.h"
 #include "game/core/LevelController.h"
 #include "game/core/LevelMaster.h"
 #include "game/progress/ProgressComponents.h"
@@ -19,6 +20,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.Register<GameMaster>("GameMaster");
     registry.Register<LevelMaster>("LevelMaster");
     registry.Register<LevelController>("LevelController");
+    registry.Register<GameMusic>("GameMusic");
 }
 
 }  // namespace roomhop

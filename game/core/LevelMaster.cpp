@@ -18,6 +18,7 @@
 #include "engine/templates/Template.h"
 #include "game/characters/Character.h"
 #include "game/characters/Child.h"
+#include "game/characters/WindowSelectCharacter.h"
 #include "game/core/GameMaster.h"
 #include "game/core/LevelController.h"
 #include "game/progress/Levels.h"
@@ -25,6 +26,9 @@
 #include "game/progress/Progress.h"
 #include "game/services/AudioManager.h"
 #include "game/services/EventParameters.h"
+#include "game/ui/WindowLevelFailed.h"
+#include "game/ui/WindowLevelStageResult.h"
+#include "game/ui/WindowManager.h"
 
 namespace roomhop {
 namespace {
@@ -94,8 +98,7 @@ std::shared_ptr<const Child> LevelMaster::LastChild() {
 }
 
 engine::SceneObject* LevelMaster::CurrentLevelRoot() const {
-    LevelController* level = _currentLevel.Get();
-    return level ? &level->GetSceneObject() : nullptr;
+    return _currentLevelRoot.Get();
 }
 
 Progress* LevelMaster::GetProgress() {
@@ -104,7 +107,7 @@ Progress* LevelMaster::GetProgress() {
     return profile ? &profile->GetProgress() : nullptr;
 }
 
-std::shared_ptr<Level> LevelMaster::FirstCatalogueLevel() {
+LevelMaster::LevelPtr LevelMaster::FirstCatalogueLevel() {
     GameMaster* master = GameMaster::Instance();
     DataBase* data = master ? master->GetData() : nullptr;
     const std::shared_ptr<Levels> levels = data ? data->LoadData<Levels>() : nullptr;
@@ -129,13 +132,13 @@ engine::Task LevelMaster::StartUp() {
         engine::Log::Error("LevelMaster: no progression to ask for a level");
         co_return;
     }
-    progress->OnLoadLevelEvent.Connect(*this,
-                                       [this](const std::shared_ptr<Level>& level) { OnLoadLevel(level); });
+    progress->OnLoadLevelEvent.Connect(*this, [this](const LevelPtr& level) { OnLoadLevel(level); });
 
     // A level placed in the scene by hand is played as it is: made current, not rebuilt, and
     // not started.
     _currentLevel = GetScene()->FindFirstActive<LevelController>();
     if (LevelController* placed = _currentLevel.Get()) {
+        _currentLevelRoot = &placed->GetSceneObject();
         GameMaster* master = GameMaster::Instance();
         DataBase* data = master ? master->GetData() : nullptr;
         const std::shared_ptr<Levels> levels = data ? data->LoadData<Levels>() : nullptr;
@@ -145,7 +148,7 @@ engine::Task LevelMaster::StartUp() {
     progress->ContinueInitialize();
 }
 
-void LevelMaster::OnLoadLevel(std::shared_ptr<Level> level) {
+void LevelMaster::OnLoadLevel(LevelPtr level) {
     if (!level) level = FirstCatalogueLevel();
     LoadLevelPreset(level);
     LoadLevel(level);
@@ -153,10 +156,11 @@ void LevelMaster::OnLoadLevel(std::shared_ptr<Level> level) {
     LevelStart(level);
 }
 
-void LevelMaster::LoadLevelPreset(const std::shared_ptr<Level>& level) {
+void LevelMaster::LoadLevelPreset(const LevelPtr& level) {
     engine::Scene& scene = *GetScene();
     if (engine::SceneObject* previous = CurrentLevelRoot()) scene.DestroyImmediate(*previous);
     _currentLevel = nullptr;
+    _currentLevelRoot = nullptr;
 
     const std::string id = level ? level->Id : std::string();
     engine::Resources& resources = GetEngine().GetResources();
@@ -169,11 +173,14 @@ void LevelMaster::LoadLevelPreset(const std::shared_ptr<Level>& level) {
     }
     if (!preset) return;
     engine::SceneObject& root = engine::Instantiate(scene, *preset);
+    // The root is what the next level replaces, even when the designer left out the controller.
+    _currentLevelRoot = &root;
     _currentLevel = root.GetComponent<LevelController>();
     if (!_currentLevel) _currentLevel = root.GetComponentInChildren<LevelController>();
+    if (!_currentLevel) engine::Log::Error(preset->GetSource() + ": the level has no LevelController");
 }
 
-void LevelMaster::LoadLevel(std::shared_ptr<Level> level) {
+void LevelMaster::LoadLevel(LevelPtr level) {
     if (!level) level = FirstCatalogueLevel();
     _level = std::move(level);
     // The level's look (sky, tiles, room colours) follows OnLevelLoadedEvent.
@@ -182,7 +189,7 @@ void LevelMaster::LoadLevel(std::shared_ptr<Level> level) {
     if (progress && progress->CharacterId().value_or("").empty()) ShowSelectCharacter();
 }
 
-void LevelMaster::LevelStart(const std::shared_ptr<Level>& level) {
+void LevelMaster::LevelStart(const LevelPtr& level) {
     if (_isStarted) return;
     _isStarted = true;
     _isEnd = false;
@@ -255,17 +262,25 @@ void LevelMaster::Next() {
         progress->LoadNextLevel();
         return;
     }
-    FinishStage();
+    // The stage is over: its result first, whose button moves on.
+    WindowManager* windows = WindowManager::Instance();
+    WindowLevelStageResult* result = windows ? windows->Show<WindowLevelStageResult>() : nullptr;
+    if (!result) return;
+    SharedState& state = State();
+    result->Init(state.Main.get(), state.Partner.get(), state.Kid.get(),
+                 [self = engine::Ref<LevelMaster>(this)] {
+                     if (LevelMaster* master = self.Get()) master->FinishStage();
+                 });
 }
 
 void LevelMaster::FinishStage() {
-    // Until the stage result window is in, the stage ends at once.
     Progress* progress = GetProgress();
     if (!progress) return;
     progress->CompleteLevel(true);
+    // The first level of the next stage is built while the old hero is still chosen.
     progress->LoadNextLevel();
-    progress->SetCharacter("");
-    progress->SetCharacterSkin("");
+    progress->SetCharacter(std::string());
+    progress->SetCharacterSkin(std::string());
     ShowSelectCharacter();
 }
 
@@ -274,6 +289,18 @@ void LevelMaster::Loose() {
     StopAllTasks();
     _isEnd = true;
     SendEndEvent("Loose");
+    WindowManager* windows = WindowManager::Instance();
+    WindowLevelFailed* failed = windows ? windows->Show<WindowLevelFailed>() : nullptr;
+    if (!failed) return;
+    failed->Init([self = engine::Ref<LevelMaster>(this)] {
+        // Only while the level's scene is there to replay it.
+        if (!self) return;
+        if (Progress* progress = GetProgress()) {
+            progress->CompleteLevel(false);
+            // Raises OnLoadLevelEvent with the same level: rebuilt and started again.
+            progress->RestartLevel();
+        }
+    });
 }
 
 void LevelMaster::Love(const Character* main, const Character* partner, std::shared_ptr<const Child> child) {
@@ -284,7 +311,9 @@ void LevelMaster::Love(const Character* main, const Character* partner, std::sha
     state.Kid = std::move(child);
 }
 
-void LevelMaster::ShowSelectCharacter() {}
+void LevelMaster::ShowSelectCharacter() {
+    if (WindowManager* windows = WindowManager::Instance()) windows->Show<WindowSelectCharacter>();
+}
 
 void LevelMaster::OnFrame() {
     if (!GetEngine().GetInput().GetKeyUp(engine::Input::Key::Q)) return;

@@ -43,6 +43,7 @@ public:
     static constexpr std::string_view LevelsFolder = "Game/Prefabs/Levels/";
     static constexpr std::string_view FallbackLevelId = "Level 1";
     using TemplateAsset = std::shared_ptr<const engine::Template>;
+    using LevelPtr = std::shared_ptr<roomhop::Level>;
 
     // After a level has been built; the display and the rooms' styles refresh on it.
     engine::Event<> OnLevelLoadedEvent;
@@ -62,14 +63,14 @@ public:
     bool IsStarted() const { return _isStarted; }
     // The current level ended (won or lost); further Win and Loose calls are ignored.
     bool IsEnd() const { return _isEnd; }
-    // The root of the level instance now in the scene (the object holding its LevelController).
+    // The root of the level instance now in the scene; the next level destroys it.
     engine::SceneObject* CurrentLevelRoot() const;
     LevelController* CurrentLevelController() const { return _currentLevel.Get(); }
     // The catalogue level now loaded.
-    const std::shared_ptr<Level>& GetLevel() const { return _level; }
+    const LevelPtr& Level() const { return _level; }
 
     // Makes `level` current without rebuilding anything (null: the catalogue's first level).
-    void LoadLevel(std::shared_ptr<Level> level);
+    void LoadLevel(LevelPtr level);
     // Ends the level as won; Next follows after the confetti and `delay` scaled seconds.
     void Win(float delay);
     // Ends the level as lost and shows the failed window, whose button replays the level.
@@ -97,15 +98,16 @@ protected:
 
 private:
     engine::Task StartUp();
-    void LoadLevelPreset(const std::shared_ptr<Level>& level);
-    void OnLoadLevel(std::shared_ptr<Level> level);
-    void LevelStart(const std::shared_ptr<Level>& level);
+    void LoadLevelPreset(const LevelPtr& level);
+    void OnLoadLevel(LevelPtr level);
+    void LevelStart(const LevelPtr& level);
     void SendEndEvent(const char* result);
-    // The stage is over: forget the hero and its skin, then ask for a new one.
+    // The stage result's action: the next stage's first level, the hero and its skin forgotten,
+    // and a new hero asked for.
     void FinishStage();
     void ShowSelectCharacter();
     static Progress* GetProgress();
-    static std::shared_ptr<Level> FirstCatalogueLevel();
+    static LevelPtr FirstCatalogueLevel();
 
     TemplateAsset _confettiTemplate;
     TemplateAsset _hitEffectTemplate;
@@ -116,7 +118,8 @@ private:
     bool _isStarted = false;
     bool _isEnd = false;
     engine::Ref<LevelController> _currentLevel;
-    std::shared_ptr<Level> _level;
+    engine::Ref<engine::SceneObject> _currentLevelRoot;
+    LevelPtr _level;
     bool _confettyShotted = false;
 };
 

@@ -17,12 +17,19 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/templates/Instantiate.h"
 #include "engine/templates/Template.h"
+#include "game/characters/WindowSelectCharacter.h"
 #include "game/core/GameComponents.h"
+#include "game/core/GameComposition.h"
 #include "game/core/GameMaster.h"
 #include "game/core/LevelController.h"
 #include "game/core/LevelMaster.h"
 #include "game/progress/Level.h"
+#include "game/progress/Profile.h"
+#include "game/progress/Progress.h"
 #include "game/services/AnalyticsWrapper.h"
+#include "game/ui/WindowLevelFailed.h"
+#include "game/ui/WindowLevelStageResult.h"
+#include "game/ui/WindowManager.h"
 #include "tests/game/ProfileTestSupport.h"
 
 using namespace roomhop;
@@ -113,6 +120,15 @@ protected:
         engine->GetScene().ForEachObject([&](engine::SceneObject& o) { n += o.GetName() == name; });
         return n;
     }
+    Progress& GetProgress() const { return GameMaster::Instance()->GetProfile()->GetProgress(); }
+    WindowManager& Windows() const { return *WindowManager::Instance(); }
+    // A hero chosen, and the selection window of the fresh start put away.
+    void ChooseHero() {
+        GetProgress().SetCharacter(std::string("Eur Male"));
+        GetProgress().SetCharacterSkin(std::string("Crown"));
+        Windows().Close<WindowSelectCharacter>(false, false);
+        ASSERT_EQ(Windows().Get<WindowSelectCharacter>(), nullptr);
+    }
     size_t Played(std::string_view clip) const {
         size_t n = 0;
         for (const auto& play : engine->GetAudio().GetRecord())
@@ -142,9 +158,10 @@ TEST_F(LevelMasterTest, AFreshStartBuildsTheFirstLevelOnceAFrameAfterItsFirstFra
     EXPECT_EQ(events[0].Parameters, (Params{{"Name", "T1"}, {"Number", "1"}, {"Loop", "0"}}));
     EXPECT_TRUE(master->IsStarted());
     EXPECT_FALSE(master->IsEnd());
-    ASSERT_NE(master->GetLevel(), nullptr);
-    EXPECT_EQ(master->GetLevel()->Id, "T1");
+    ASSERT_NE(master->Level(), nullptr);
+    EXPECT_EQ(master->Level()->Id, "T1");
     EXPECT_EQ(master->CurrentLevelRoot()->GetName(), "T1");
+    EXPECT_NE(Windows().Get<WindowSelectCharacter>(), nullptr) << "no hero yet: the player picks one";
     Frames(30);
     EXPECT_EQ(LevelRoots().size(), 1u);
     EXPECT_EQ(events.size(), 1u);
@@ -162,6 +179,7 @@ TEST_F(LevelMasterTest, AWinThenALossSendsOneWinEndThenConfettiAndASecondLaterTh
     EXPECT_EQ(events[1].Parameters,
               (Params{{"Name", "T1"}, {"Number", "1"}, {"Result", "Win"}, {"Loop", "0"}}));
     EXPECT_TRUE(master->IsEnd());
+    EXPECT_EQ(Windows().Get<WindowLevelFailed>(), nullptr) << "the loss came after the end";
     EXPECT_EQ(Count("TestConfetti"), 2u) << "two bursts, from both sides";
     EXPECT_EQ(Played("Game/Audio/WinConfetti"), 1u);
     master->Win(0);
@@ -204,7 +222,7 @@ TEST_F(LevelMasterTest, ALevelWithoutItsTemplatePlaysLevelOneUnderItsOwnRecord) 
         ASSERT_EQ(events.size(), 1u);
         EXPECT_EQ(events[0].Name, "start_level" + id);
         EXPECT_EQ(events[0].Parameters, (Params{{"Name", id}, {"Number", "1"}, {"Loop", "0"}}));
-        EXPECT_EQ(master->GetLevel()->Style, 1) << "the record, not the template's, is the level";
+        EXPECT_EQ(master->Level()->Style, 1) << "the record, not the template's, is the level";
     }
 }
 
@@ -222,6 +240,75 @@ TEST_F(LevelMasterTest, QReleasedSkipsTheLevelAtOnce) {
     EXPECT_EQ(LevelRoots(), std::vector<std::string>{"T2"}) << "the skipped win's routine moves nothing on";
 }
 
+TEST_F(LevelMasterTest, ALossAndTheFailedWindowsButtonRebuildTheSameLevelAndStartItAgain) {
+    Start();
+    Frames(2);
+    ChooseHero();
+    const engine::Ref<engine::SceneObject> first = master->CurrentLevelRoot();
+    master->Loose();
+    ASSERT_EQ(EventNames(), (std::vector<std::string>{"start_levelT1", "start_end"}));
+    EXPECT_EQ(events[1].Parameters,
+              (Params{{"Name", "T1"}, {"Number", "1"}, {"Result", "Loose"}, {"Loop", "0"}}));
+    WindowLevelFailed* failed = Windows().Get<WindowLevelFailed>();
+    ASSERT_NE(failed, nullptr);
+    master->Win(0);
+    EXPECT_EQ(events.size(), 2u) << "a win after the loss is ignored";
+    Frames(120);
+    EXPECT_EQ(LevelRoots(), std::vector<std::string>{"T1"}) << "a loss waits for the button";
+
+    failed->OnClickNext();
+    EXPECT_FALSE(first) << "the old level went at once";
+    EXPECT_EQ(LevelRoots(), std::vector<std::string>{"T1"});
+    EXPECT_EQ(EventNames(), (std::vector<std::string>{"start_levelT1", "start_end", "start_levelT1"}));
+    EXPECT_TRUE(master->IsStarted());
+    EXPECT_FALSE(master->IsEnd());
+    EXPECT_FALSE(GetProgress().IsCurrentLevelComplete());
+    EXPECT_EQ(GetProgress().CurrentLevel()->Id, "T1");
+    Frames(1);
+    EXPECT_EQ(Windows().Get<WindowLevelFailed>(), nullptr);
+}
+
+TEST_F(LevelMasterTest, ALevelWithoutItsControllerIsStillReplacedByTheNext) {
+    Start();
+    WriteFile(overlay.Path() / "Game/Prefabs/Levels/T1.json", R"({"children": [{"name": "Towers"}]})");
+    Frames(2);
+    EXPECT_TRUE(log.Contains("T1.json: the level has no LevelController")) << log.Errors().size();
+    ChooseHero();
+    master->Loose();
+    Windows().Get<WindowLevelFailed>()->OnClickNext();
+    EXPECT_EQ(Count("T1"), 1u) << "the first copy went";
+    EXPECT_EQ(EventNames(), (std::vector<std::string>{"start_levelT1", "start_end", "start_levelT1"}));
+}
+
+TEST_F(LevelMasterTest, TheLastLevelOfAStageShowsTheResultWhoseButtonStartsTheNextStageWithANewHero) {
+    Start();
+    Frames(2);
+    ChooseHero();
+    master->Win(0);
+    Frames(61);
+    ASSERT_EQ(LevelRoots(), std::vector<std::string>{"T2"});
+    EXPECT_EQ(Windows().Get<WindowSelectCharacter>(), nullptr) << "the hero is still chosen";
+
+    master->Win(0);
+    Frames(61);
+    WindowLevelStageResult* result = Windows().Get<WindowLevelStageResult>();
+    ASSERT_NE(result, nullptr);
+    EXPECT_EQ(LevelRoots(), std::vector<std::string>{"T2"}) << "the result comes first";
+    EXPECT_EQ(EventNames().back(), "start_end");
+    EXPECT_EQ(GetProgress().CharacterId(), "Eur Male");
+
+    result->OnClickNext();
+    EXPECT_EQ(LevelRoots(), std::vector<std::string>{"U1"});
+    EXPECT_EQ(EventNames().back(), "start_levelU1");
+    EXPECT_EQ(GetProgress().CurrentStage()->Number, 1);
+    EXPECT_EQ(GetProgress().CharacterId(), "");
+    EXPECT_EQ(GetProgress().CharacterSkinId(), "");
+    WindowSelectCharacter* select = Windows().Get<WindowSelectCharacter>();
+    ASSERT_NE(select, nullptr) << "every stage starts with a new choice of hero";
+    EXPECT_EQ(Windows().GetActiveWindow(), select);
+    EXPECT_EQ(GameMaster::Instance()->GetProfile()->LoadDefault<int32_t>(ProfileVariableType::Gold, 0), 150);
+}
+
 TEST_F(LevelMasterTest, ALevelPlacedByHandIsMadeCurrentWithoutBeingRebuiltOrStarted) {
     Start();
     auto placed = engine->GetResources().Load<engine::Template>("Game/Prefabs/Levels/T2");
@@ -229,10 +316,42 @@ TEST_F(LevelMasterTest, ALevelPlacedByHandIsMadeCurrentWithoutBeingRebuiltOrStar
     engine::Instantiate(engine->GetScene(), *placed);
     Frames(3);
     EXPECT_EQ(LevelRoots(), std::vector<std::string>{"T2"});
-    ASSERT_NE(master->GetLevel(), nullptr);
-    EXPECT_EQ(master->GetLevel()->Id, "T2");
+    ASSERT_NE(master->Level(), nullptr);
+    EXPECT_EQ(master->Level()->Id, "T2");
     EXPECT_FALSE(master->IsStarted());
     EXPECT_TRUE(events.empty());
+}
+
+// The dump's game section, as the application gets it from the composition root.
+class CapturingHost : public IGameHost {
+public:
+    void SetStartScene(std::string path) override { Scene = std::move(path); }
+    void AddScriptVerb(const std::string&, StepCheck, StepRun) override {}
+    void SetEngineSetUp(EngineSetUp setUp) override { SetUp = std::move(setUp); }
+    void SetGameSection(DumpSection section) override { Section = std::move(section); }
+
+    std::string Scene;
+    EngineSetUp SetUp;
+    DumpSection Section;
+};
+
+TEST_F(LevelMasterTest, TheDumpSectionDescribesTheGameAlsoAfterTheQuit) {
+    Start();
+    CapturingHost host;
+    GameComposition::Compose(host);
+    EXPECT_EQ(host.Scene, "Game/Scenes/Game");
+    host.SetUp(*engine);  // from here on the events are kept for the dump
+    Frames(2);
+    engine->NotifyAppQuit();  // a signal's run ends this way before its dump
+    const nlohmann::ordered_json game = host.Section(*engine);
+    EXPECT_EQ(game["stage"]["number"], 0);
+    EXPECT_EQ(game["level"]["id"], "T1");
+    EXPECT_EQ(game["level"]["isStarted"], true);
+    EXPECT_EQ(game["windows"]["current"], "WindowSelectCharacter");
+    EXPECT_EQ(game["profile"]["gold"], 0);
+    ASSERT_EQ(game["analytics"].size(), 1u);
+    EXPECT_EQ(game["analytics"][0]["name"], "start_levelT1");
+    EXPECT_EQ(game["analytics"][0]["parameters"].dump(), R"({"Name":"T1","Number":1,"Loop":0})");
 }
 
 }  // namespace

@@ -106,6 +106,7 @@ TEST_F(PlatformApplication, DemoRoomOfAnyNumberIsOneOfTheRooms) {
         std::ofstream(overlay / "Demo" / "Demo.json") << scene.dump();
         RunOptions run = options;
         run.AssetOverlays = {overlay};
+        run.Scene = "Demo/Demo";
         run.Script = Write("hops.json", R"([{"t": 0.1, "do": "key", "key": "Space"},
             {"t": 0.7, "do": "key", "key": "Space"}, {"t": 1.3, "do": "key", "key": "Space"}])");
         run.Seconds = 2.0;

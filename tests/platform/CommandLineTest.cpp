@@ -90,7 +90,8 @@ protected:
 
 TEST_F(PlatformCommandLine, DumpStateListsTheSceneTheLogAndTheRun) {
     const ProcessResult run =
-        Roomhop("--headless --frames 5 --log-level error --dump-state '" + File("state.json").string() + "'");
+        Roomhop("--scene Demo/Demo --headless --frames 5 --log-level error --dump-state '" +
+                File("state.json").string() + "'");
     ASSERT_EQ(run.ExitCode, 0) << run.Err;
     const Json dump = Json::parse(ReadAll(File("state.json")));
     EXPECT_EQ(dump["frames"], 5);
@@ -115,8 +116,8 @@ TEST_F(PlatformCommandLine, ScriptedTapHopsTheHeroAndTheSoundIsRecorded) {
         {"t": 1.0, "do": "dump", "file": ")" + File("mid.json").string() +
                                                   R"("}
     ])");
-    const ProcessResult run = Roomhop("--headless --log-level error --script '" + script.string() +
-                                      "' --dump-state '" + File("end.json").string() + "'");
+    const ProcessResult run = Roomhop("--scene Demo/Demo --headless --log-level error --script '" +
+                                      script.string() + "' --dump-state '" + File("end.json").string() + "'");
     ASSERT_EQ(run.ExitCode, 0) << run.Err;
     const Json mid = Json::parse(ReadAll(File("mid.json")));
     EXPECT_EQ((*FindComponent(*FindObject(mid, "Demo/Hero"), "DemoDirector"))["hops"], 1);
@@ -133,7 +134,7 @@ TEST_F(PlatformCommandLine, BadScriptStepFailsTheRunNamingTheStep) {
         {"t": 0.0, "do": "tap", "object": "Demo/Canvas/Hop Button"},
         {"t": 0.5, "do": "tap", "object": "Demo/No Such Thing"}
     ])");
-    const ProcessResult run = Roomhop("--headless --script '" + script.string() + "'");
+    const ProcessResult run = Roomhop("--scene Demo/Demo --headless --script '" + script.string() + "'");
     EXPECT_NE(run.ExitCode, 0);
     EXPECT_NE(run.Err.find("step 2 (tap): no object at path \"Demo/No Such Thing\""), std::string::npos)
         << run.Err;
@@ -354,8 +355,8 @@ TEST_F(PlatformCommandLine, SigintAndSigtermEndEveryKindOfRunCleanly) {
         const fs::path script = Write(
             "mark.json", R"([{"t": 0.1, "do": "dump", "file": ")" + File("running.json").string() + R"("}])");
         std::vector<std::string> args = {
-            "--data-dir", File("data").string(), "--seconds",    "86400",
-            "--script",   script.string(),       "--dump-state", File("end.json").string()};
+            "--data-dir",   File("data").string(),     "--seconds", "86400",    "--script", script.string(),
+            "--dump-state", File("end.json").string(), "--scene",   "Demo/Demo"};
         if (!c.Window) args.push_back("--headless");
         if (c.Screenshot) args.insert(args.end(), {"--screenshot", File("shot.png").string()});
         Job job(c.Window ? xvfb : std::vector<std::string>{}, args, _dir);
@@ -400,10 +401,11 @@ TEST_F(PlatformCommandLine, NoDisplayIsOneLineAndAFailingExit) {
 TEST_F(PlatformCommandLine, WindowUnderXvfbShowsTheDemoAndAnswersATap) {
     if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
     const fs::path script = Write("tap.json", R"([{"t": 0.2, "do": "tap", "object": "Demo/Hero"}])");
-    const ProcessResult run = Roomhop("--frames 60 --dt 0.0166667 --log-level error --script '" +
-                                          script.string() + "' --screenshot '" + File("window.png").string() +
-                                          "' --dump-state '" + File("state.json").string() + "'",
-                                      "env -u WAYLAND_DISPLAY xvfb-run -a -s '-screen 0 1280x1024x24'");
+    const ProcessResult run =
+        Roomhop("--scene Demo/Demo --frames 60 --dt 0.0166667 --log-level error --script '" +
+                    script.string() + "' --screenshot '" + File("window.png").string() + "' --dump-state '" +
+                    File("state.json").string() + "'",
+                "env -u WAYLAND_DISPLAY xvfb-run -a -s '-screen 0 1280x1024x24'");
     ASSERT_EQ(run.ExitCode, 0) << run.Err;
     const Json dump = Json::parse(ReadAll(File("state.json")));
     EXPECT_EQ((*FindComponent(*FindObject(dump, "Demo/Hero"), "DemoDirector"))["hops"], 1);

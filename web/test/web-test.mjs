@@ -261,6 +261,7 @@ async function main() {
 
   // 1. The scripted run.
   const query = new URLSearchParams({script: scriptText, seed: options.seed, dt: options.dt, size: options.size});
+  if (options.scene !== undefined) query.set('scene', options.scene);
   const pageUrl = `http://127.0.0.1:${port}/index.html`;
   const navigated = Date.now();
   await send('Page.navigate', {url: `${pageUrl}?${query}`});
@@ -329,7 +330,9 @@ async function main() {
     })`,
     awaitPromise: true, returnByValue: true});
   if (!settled.result.value) console.log('web-test: the data folder was still being written after 10 s');
-  await send('Page.navigate', {url: pageUrl});
+  // The same scene again, without the script.
+  const reloadQuery = options.scene !== undefined ? `?${new URLSearchParams({scene: options.scene})}` : '';
+  await send('Page.navigate', {url: `${pageUrl}${reloadQuery}`});
   const title2 = await waitForTitle((t) => t === 'roomhop: running' || t.startsWith('roomhop: failed'));
   const reloaded = title2 === 'roomhop: running'
     ? await evaluate(`roomhopReadDataFile(${JSON.stringify(dumpPath)})`).catch(() => null) : null;
