@@ -114,4 +114,12 @@ std::optional<std::string> AtomicFile::Read(const fs::path& path, std::string* e
     return content;
 }
 
+std::string AtomicFile::WriteIfChanged(const fs::path& path, std::string_view content, bool* wrote) {
+    // A read capped at the new size: a longer file differs, and is not read whole to find out.
+    const std::optional<std::string> current = Read(path, nullptr, content.size());
+    const bool same = current && *current == content;
+    if (wrote) *wrote = !same;
+    return same ? std::string() : Write(path, content);
+}
+
 }  // namespace engine

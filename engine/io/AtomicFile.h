@@ -14,6 +14,10 @@ class AtomicFile {
 public:
     // Returns an empty string on success, otherwise why it failed (the target is untouched).
     static std::string Write(const std::filesystem::path& path, std::string_view content);
+    // Write, unless the file already holds exactly `content`: then nothing is written (no
+    // flush to wait for). `wrote`, when given, says which.
+    static std::string WriteIfChanged(const std::filesystem::path& path, std::string_view content,
+                                      bool* wrote = nullptr);
     // Reads refuse files larger than this by default: no file of ours comes near it, and a
     // hostile one must not take the memory.
     static constexpr size_t DefaultMaxBytes = size_t{64} << 20;

@@ -104,7 +104,9 @@ public:
             engine::Log::Error(e.what());
             return;
         }
-        const std::string error = engine::AtomicFile::Write(FilePath(i), text);
+        // A file that already holds these bytes is left alone: a start that saves what it just
+        // read waits for no flush.
+        const std::string error = engine::AtomicFile::WriteIfChanged(FilePath(i), text);
         if (!error.empty()) engine::Log::Error(error);
     }
 

@@ -344,6 +344,28 @@ TEST_F(FileStorageTest, ASavingSetRewritesEvenAnUnchangedValue) {
     EXPECT_EQ(ReadFile(File(Var::Gold)), "10");
 }
 
+// A save of the bytes a file already holds writes nothing (the file is not replaced: same inode),
+// so a start that saves what it read waits for no flush; other bytes replace it as ever.
+TEST_F(FileStorageTest, SavingTheBytesAFileHoldsLeavesTheFileAlone) {
+    Profile profile(folder.Path(), nullptr);
+    profile.Set<int32_t>(Var::Gold, 10, true);
+    const auto inode = [&] {
+        struct stat st {};
+        return ::stat(File(Var::Gold).c_str(), &st) == 0 ? st.st_ino : ino_t{0};
+    };
+    const ino_t first = inode();
+    ASSERT_NE(first, ino_t{0});
+    profile.Set<int32_t>(Var::Gold, 10, true);
+    EXPECT_EQ(inode(), first);
+    profile.Set<int32_t>(Var::Gold, 1, true);  // shorter: read capped at the new size
+    EXPECT_NE(inode(), first);
+    EXPECT_EQ(ReadFile(File(Var::Gold)), "1");
+    const ino_t second = inode();
+    profile.Set<int32_t>(Var::Gold, 100, true);  // longer
+    EXPECT_NE(inode(), second);
+    EXPECT_EQ(ReadFile(File(Var::Gold)), "100");
+}
+
 TEST_F(FileStorageTest, ReturnedListsAreTheStoredObjects) {
     Profile profile(folder.Path(), nullptr);
     auto kids = profile.LoadDefault(Var::Kids, std::make_shared<KidList>());
