@@ -81,12 +81,13 @@ bool Profile::HasKid(std::string_view coupleName) {
     return FindKid(coupleName) != nullptr;
 }
 
-void Profile::GetAllChildren(const std::vector<std::string>& catalogueChildIds) {
+void Profile::GetAllChildren(const Children& catalogue) {
     auto list = std::make_shared<KidList>();
-    list->reserve(catalogueChildIds.size());
-    for (const auto& id : catalogueChildIds) {
+    list->reserve(catalogue.ChildrenList().size());
+    for (const auto& child : catalogue.ChildrenList()) {
+        if (!child) continue;
         auto kid = std::make_shared<ChildDto>();
-        kid->Id = id;
+        kid->Id = child->Id();
         list->push_back(std::move(kid));
     }
     Set(ProfileVariableType::Kids, std::move(list), true);

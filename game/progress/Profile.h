@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "game/characters/Children.h"
 #include "game/progress/ChildDto.h"
 #include "game/progress/FileStorage.h"
 #include "game/progress/Levels.h"
@@ -45,9 +46,9 @@ public:
     // are dropped from the list in memory.
     std::shared_ptr<ChildDto> GetKid(std::string_view kidId);
     bool HasKid(std::string_view coupleName);
-    // Replaces the collection with one fresh entry per id of the children catalogue, in
+    // Replaces the collection with one fresh entry per child of the children catalogue, in
     // catalogue order, and saves.
-    void GetAllChildren(const std::vector<std::string>& catalogueChildIds);
+    void GetAllChildren(const Children& catalogue);
     void SaveKids(std::shared_ptr<KidList> kids);
 
     // Gold never goes below zero (nor past the largest integer); both always succeed.

@@ -83,7 +83,10 @@ TEST_F(ProfileTest, GetAllChildrenReplacesTheCollection) {
     Profile profile(folder.Path(), nullptr);
     profile.SaveKid("Kid B");
     profile.GetKids()->front()->Seen = true;
-    profile.GetAllChildren({"Kid A", "Kid B"});
+    Children catalogue;
+    catalogue.ChildrenList() = {std::make_shared<Child>("Kid A", Child::RarityType::Usual),
+                                std::make_shared<Child>("Kid B", Child::RarityType::Rare)};
+    profile.GetAllChildren(catalogue);
     EXPECT_EQ(ReadFile(File("Kids")), std::string("[") + KidA + "," + KidB + "]");
 }
 
