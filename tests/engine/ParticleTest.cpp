@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,11 @@ struct EmissionCase {
     int Frames;
     size_t Expected;
 };
+
+// Test listings and failures name the case, not its bytes.
+void PrintTo(const EmissionCase& c, std::ostream* os) {
+    *os << c.Name << ": " << c.Expected << " after " << c.Frames << " frames";
+}
 
 class ParticleEmissionTest : public ::testing::TestWithParam<EmissionCase> {};
 
