@@ -91,6 +91,11 @@ void GameMaster::SetLocalPushNotificationsService(std::shared_ptr<ILocalPushNoti
         push->SetService(_localPushNotificationsService);
 }
 
+Profile* GameMaster::GetGameProfile() {
+    GameMaster* master = Instance();
+    return master ? master->GetProfile() : nullptr;
+}
+
 void GameMaster::SendEvent(const std::string& name, const EventParameters& parameters) {
     if (AnalyticsWrapper* analytics = AnalyticsWrapper::Instance()) analytics->SendEvent(name, parameters);
 }

@@ -50,6 +50,8 @@ public:
     void SetLocalPushNotificationsService(std::shared_ptr<ILocalPushNotificationService> service);
     // Null until Init ran.
     Profile* GetProfile() const { return _profile.get(); }
+    // The game's profile, through Instance() (made on first use); null once the app quits.
+    static Profile* GetGameProfile();
     // The catalogue loader; null without one on the template.
     DataBase* GetData() const { return _data.get(); }
 

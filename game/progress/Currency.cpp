@@ -9,6 +9,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/templates/Instantiate.h"
 #include "engine/templates/Template.h"
+#include "game/core/GameMaster.h"
 #include "game/progress/Profile.h"
 
 namespace roomhop {
@@ -43,7 +44,7 @@ void Currency::DeclareFields(engine::FieldTable<Currency>& f) {
 }
 
 void Currency::OnCreate() {
-    if (Profile* profile = Profile::Current())
+    if (Profile* profile = GameMaster::GetGameProfile())
         _coins = profile->LoadDefault<int32_t>(ProfileVariableType::Gold, 0);
 }
 
@@ -70,7 +71,8 @@ void Currency::ResetFoundedCurrency() {
 }
 
 void Currency::SaveCoins() {
-    if (Profile* profile = Profile::Current()) profile->Set<int32_t>(ProfileVariableType::Gold, _coins, true);
+    if (Profile* profile = GameMaster::GetGameProfile())
+        profile->Set<int32_t>(ProfileVariableType::Gold, _coins, true);
 }
 
 }  // namespace roomhop

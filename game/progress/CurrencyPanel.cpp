@@ -6,13 +6,14 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/tasks/TaskWaits.h"
 #include "engine/tween/TweenManager.h"
+#include "game/core/GameMaster.h"
 #include "game/progress/Profile.h"
 
 namespace roomhop {
 namespace {
 
 int32_t CurrentGold() {
-    Profile* profile = Profile::Current();
+    Profile* profile = GameMaster::GetGameProfile();
     return profile ? profile->LoadDefault<int32_t>(ProfileVariableType::Gold, 0) : 0;
 }
 

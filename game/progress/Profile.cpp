@@ -7,13 +7,6 @@
 namespace roomhop {
 namespace {
 
-// Every live profile, oldest first: profiles may end in any order, and Current must never give
-// one that has gone.
-std::vector<Profile*>& LiveProfiles() {
-    static std::vector<Profile*> live;
-    return live;
-}
-
 int32_t ClampGold(int64_t gold) {
     return static_cast<int32_t>(std::clamp<int64_t>(gold, 0, std::numeric_limits<int32_t>::max()));
 }
@@ -25,16 +18,9 @@ Profile::Profile(const std::filesystem::path& dataFolder, std::shared_ptr<const 
       _savesPath((dataFolder / "Saves" / "").string()),
       _progress(*this, std::move(levels)) {
     CreateFolder();
-    LiveProfiles().push_back(this);
 }
 
-Profile::~Profile() {
-    std::erase(LiveProfiles(), this);
-}
-
-Profile* Profile::Current() {
-    return LiveProfiles().empty() ? nullptr : LiveProfiles().back();
-}
+Profile::~Profile() = default;
 
 std::shared_ptr<KidList> Profile::GetKids() {
     auto kids = LoadDefault(ProfileVariableType::Kids, std::make_shared<KidList>());

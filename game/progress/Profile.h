@@ -24,14 +24,11 @@ namespace roomhop {
 
 class Profile : public FileStorage<ProfileVariableType> {
 public:
-    // `dataFolder` is the persistent data folder; `levels` the level catalogue for Progress.
+    // `dataFolder` is the persistent data folder; `levels` the level catalogue for Progress. The
+    // game master makes the game's one profile; everything else reaches it through the game
+    // master (GameMaster::GetGameProfile).
     Profile(const std::filesystem::path& dataFolder, std::shared_ptr<const Levels> levels);
     ~Profile() override;
-
-    // The profile made most recently and still alive: the game master's, in the game. Scene
-    // components that have no game master at hand (the gold counter) reach it here; null when
-    // there is none.
-    static Profile* Current();
 
     Progress& GetProgress() { return _progress; }
     const Progress& GetProgress() const { return _progress; }

@@ -9,6 +9,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/tween/TweenManager.h"
+#include "game/core/GameMaster.h"
 #include "game/core/Paths.h"
 #include "game/progress/Profile.h"
 #include "game/util/Utils.h"
@@ -16,10 +17,10 @@
 namespace roomhop {
 namespace {
 
-// The switches live in the game master's profile; without one (a scene that never asked for
-// the game master) both count as never saved: on.
+// The switches live in the game master's profile; without one (the app quitting) both count
+// as never saved: on.
 bool SwitchOn(ProfileVariableType type) {
-    Profile* profile = Profile::Current();
+    Profile* profile = GameMaster::GetGameProfile();
     return profile ? profile->LoadDefault<bool>(type, true) : true;
 }
 

@@ -10,9 +10,10 @@
 #include "engine/core/Log.h"
 #include "engine/resources/Resources.h"
 #include "engine/runtime/Engine.h"
+#include "game/core/GameComponents.h"
+#include "game/core/GameMaster.h"
 #include "game/progress/Profile.h"
 #include "game/services/AudioManager.h"
-#include "game/services/ServiceComponents.h"
 #include "game/services/TimeManager.h"
 #include "tests/game/ProfileTestSupport.h"
 
@@ -28,10 +29,10 @@ protected:
             Clip(id, 1.0);
         engine::EngineSettings settings;
         settings.DataFolder = data.Path();
-        settings.AssetRoots = {assets.Path()};
+        settings.AssetRoots = {ROOMHOP_ASSETS_DIR, assets.Path()};
         engine = std::make_unique<engine::Engine>(settings);
-        RegisterServiceComponents(engine->GetRegistry());
-        profile = std::make_unique<Profile>(data.Path(), nullptr);
+        RegisterGameComponents(engine->GetRegistry());
+        profile = GameMaster::GetGameProfile();  // the switches live in the game master's profile
     }
     // A synthesised clip of `seconds` under Game/Audio/.
     void Clip(const std::string& id, double seconds) {
@@ -55,7 +56,7 @@ protected:
     TempDataFolder data;
     TempDataFolder assets;
     std::unique_ptr<engine::Engine> engine;
-    std::unique_ptr<Profile> profile;
+    Profile* profile = nullptr;
     engine::LogCapture log;
 };
 

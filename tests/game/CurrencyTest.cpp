@@ -14,10 +14,11 @@
 #include "engine/templates/Instantiate.h"
 #include "engine/templates/Template.h"
 #include "engine/ui/Text.h"
+#include "game/core/GameComponents.h"
+#include "game/core/GameMaster.h"
 #include "game/progress/Currency.h"
 #include "game/progress/CurrencyPanel.h"
 #include "game/progress/Profile.h"
-#include "game/progress/ProgressComponents.h"
 #include "tests/game/ProfileTestSupport.h"
 
 using namespace roomhop;
@@ -33,8 +34,8 @@ protected:
         settings.DataFolder = folder.Path();
         settings.AssetRoots = {ROOMHOP_ASSETS_DIR, assets.Path()};
         engine = std::make_unique<engine::Engine>(settings);
-        RegisterProgressComponents(engine->GetRegistry());
-        profile = std::make_unique<Profile>(folder.Path(), nullptr);
+        RegisterGameComponents(engine->GetRegistry());
+        profile = GameMaster::GetGameProfile();  // the gold lives in the game master's profile
     }
 
     void Frames(int count) {
@@ -46,7 +47,7 @@ protected:
     TempDataFolder folder;
     TempDataFolder assets;
     std::unique_ptr<engine::Engine> engine;
-    std::unique_ptr<Profile> profile;
+    Profile* profile = nullptr;
 };
 
 TEST(CurrencyPanelFormat, AbbreviatesFromAHundredThousand) {

@@ -75,7 +75,7 @@ TEST_F(GameMasterTest, TwoReadsInOneFrameMakeOneFromTheTemplateAndInitialiseOnce
         << "the profile's level catalogue, through the loader";
     Profile* profile = first->GetProfile();
     ASSERT_NE(profile, nullptr);
-    EXPECT_EQ(Profile::Current(), profile);
+    EXPECT_EQ(GameMaster::GetGameProfile(), profile);
     EXPECT_NE(profile->GetProgress().CurrentLevel(), nullptr) << "the progression was started";
     EXPECT_TRUE(fs::exists(data.Saves() / "Progress"));
     ASSERT_NE(first->GetControllers(), nullptr);

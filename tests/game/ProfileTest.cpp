@@ -146,17 +146,3 @@ TEST_F(ProfileTest, SwitchesDefaultOnAndGoldStartsEmpty) {
 }
 
 }  // namespace
-
-namespace {
-
-TEST_F(ProfileTest, CurrentIsTheNewestLiveProfileWhateverOrderTheyEndIn) {
-    auto first = std::make_unique<Profile>(folder.Path(), nullptr);
-    auto second = std::make_unique<Profile>(folder.Path(), nullptr);
-    EXPECT_EQ(Profile::Current(), second.get());
-    first.reset();
-    EXPECT_EQ(Profile::Current(), second.get());
-    second.reset();
-    EXPECT_EQ(Profile::Current(), nullptr) << "never one that has gone";
-}
-
-}  // namespace
