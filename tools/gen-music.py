@@ -1,12 +1,19 @@
 #!/usr/bin/env python3
-"""Writes the game's music loop, assets/Game/Audio/GameLoop.wav: four bars of a soft plucked
-tune over C, A minor, F and G at 120 beats a minute, 11 kHz mono 16-bit. Every note dies out
-inside the loop, so it repeats without a click. Run from the repository root."""
+"""Writes the game's music loop, assets/Game/Audio/GameLoop.ogg: four bars of a soft plucked
+tune over C, A minor, F and G at 120 beats a minute, 44.1 kHz mono. Every note dies out inside
+the loop, so it repeats without a click. Run from the repository root; needs sox (with its Ogg
+Vorbis format) to encode.
+
+44.1 kHz, the mixer's own rate: the sound library could not convert 11 or 22 kHz mono WAV to a
+real device's format. Ogg Vorbis keeps the browser download small (about 25 KB)."""
 import math
+import os
 import struct
+import subprocess
+import tempfile
 import wave
 
-RATE = 11025  # the tune stays below 1.5 kHz; a small file for the browser download
+RATE = 44100
 BEAT = 0.5  # seconds, 120 bpm
 BARS = 4
 LENGTH = int(RATE * BEAT * 4 * BARS)
@@ -53,8 +60,11 @@ for bar in range(BARS):
         pluck(bar_start + beat * BEAT, note, beats * BEAT * 0.95, 0.22, 3)
 
 peak = max(abs(s) for s in samples) or 1.0
-with wave.open("assets/Game/Audio/GameLoop.wav", "wb") as out:
-    out.setnchannels(1)
-    out.setsampwidth(2)
-    out.setframerate(RATE)
-    out.writeframes(b"".join(struct.pack("<h", int(s / peak * 0.7 * 32767)) for s in samples))
+with tempfile.TemporaryDirectory() as folder:
+    pcm = os.path.join(folder, "GameLoop.wav")
+    with wave.open(pcm, "wb") as out:
+        out.setnchannels(1)
+        out.setsampwidth(2)
+        out.setframerate(RATE)
+        out.writeframes(b"".join(struct.pack("<h", int(s / peak * 0.7 * 32767)) for s in samples))
+    subprocess.run(["sox", pcm, "-C", "4", "assets/Game/Audio/GameLoop.ogg"], check=True)
