@@ -67,6 +67,12 @@ std::unique_ptr<SdlMixerAudioBackend> SdlMixerAudioBackend::Open(std::string& er
             return nullptr;
         }
         mix->Init(MIX_INIT_OGG);
+        // SDL picks its sample converters on first use, unguarded: were the device thread's
+        // first conversion to meet a clip's on this thread, one of them could find none ("No
+        // conversion from source format to float available"). Have them picked before the
+        // device thread starts.
+        SDL_AudioCVT warmUp;
+        SDL_BuildAudioCVT(&warmUp, AUDIO_S16SYS, 1, 22050, AUDIO_S16SYS, 2, kRate);
         // No format changes allowed: SDL converts to exactly this, so mixing has one format.
         if (mix->OpenAudioDevice(kRate, AUDIO_S16SYS, 2, kBufferFrames, nullptr, 0) != 0) {
             error = std::string("no sound device: ") + SDL_GetError();

@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -121,6 +122,23 @@ TEST_F(PlatformMixerAudio, WavFilesDecodeToTheDeviceRateAndBadFilesPlayNothing) 
 
     auto missing = engine::AudioClip::Create("missing", 1.0);  // made in code: no file, no effect
     EXPECT_EQ(_backend->Play(*missing, {}), 0u);
+}
+
+// The recording backend of headless runs decodes nothing, so a clip the device cannot take would
+// pass every other test: each shipped sound file is decoded here as a window run would.
+TEST_F(PlatformMixerAudio, EveryShippedSoundFileDecodes) {
+    int files = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(ROOMHOP_ASSETS_DIR)) {
+        const std::string extension = entry.path().extension().string();
+        if (extension != ".wav" && extension != ".ogg") continue;
+        ++files;
+        auto clip = engine::AudioClip::LoadFromFile(entry.path());
+        ASSERT_NE(clip, nullptr) << entry.path();
+        auto samples = _backend->Decode(*clip);
+        ASSERT_NE(samples, nullptr) << entry.path() << ": " << SDL_GetError();
+        EXPECT_GT(samples->FrameCount(), 0u) << entry.path();
+    }
+    EXPECT_GT(files, 0) << "the game ships its music as a file";
 }
 
 }  // namespace
