@@ -59,6 +59,20 @@ std::unique_ptr<engine::Engine> NewEngine(const DataFolder& data) {
     return engine;
 }
 
+// Times `piece` alone, each iteration on a new engine whose making and ending are not counted.
+template <class Piece>
+void TimeOnNewEngines(benchmark::State& state, const DataFolder& data, Piece piece) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto engine = NewEngine(data);
+        state.ResumeTiming();
+        piece(state, *engine);
+        state.PauseTiming();
+        engine.reset();
+        state.ResumeTiming();
+    }
+}
+
 // Opens the game scene and runs frames until the level master has built its first level.
 int StartToFirstLevel(engine::Engine& engine) {
     const auto scene = engine.GetResources().Load<engine::Template>(std::string(GameComposition::StartScene));
@@ -99,20 +113,14 @@ BENCHMARK(BM_StartToFirstLevel)->Arg(0)->Arg(1)->ArgName("existing")->Unit(bench
 void BM_StartCatalogues(benchmark::State& state) {
     engine::Log::SetConsoleLevel(engine::LogLevel::Error);
     DataFolder data;
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto engine = NewEngine(data);
-        state.ResumeTiming();
-        DataBase catalogues(engine->GetResources());
+    TimeOnNewEngines(state, data, [](benchmark::State&, engine::Engine& engine) {
+        DataBase catalogues(engine.GetResources());
         catalogues.Init();
         benchmark::DoNotOptimize(catalogues.LoadData<Children>());
         benchmark::DoNotOptimize(catalogues.LoadData<Couples>());
         benchmark::DoNotOptimize(catalogues.LoadData<Levels>());
         benchmark::DoNotOptimize(catalogues.LoadData<Characters>());
-        state.PauseTiming();
-        engine.reset();
-        state.ResumeTiming();
-    }
+    });
 }
 BENCHMARK(BM_StartCatalogues)->Unit(benchmark::kMillisecond);
 
@@ -142,19 +150,13 @@ BENCHMARK(BM_StartSaves)->Arg(0)->Arg(1)->ArgName("existing")->Unit(benchmark::k
 void BM_StartLevelBuild(benchmark::State& state) {
     engine::Log::SetConsoleLevel(engine::LogLevel::Error);
     DataFolder data;
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto engine = NewEngine(data);
-        state.ResumeTiming();
-        const auto level = engine->GetResources().Load<engine::Template>("Game/Prefabs/Levels/Tutorial 1");
+    TimeOnNewEngines(state, data, [](benchmark::State& state, engine::Engine& engine) {
+        const auto level = engine.GetResources().Load<engine::Template>("Game/Prefabs/Levels/Tutorial 1");
         if (!level)
             state.SkipWithError("no level template");
         else
-            engine::Instantiate(engine->GetScene(), *level);
-        state.PauseTiming();
-        engine.reset();
-        state.ResumeTiming();
-    }
+            engine::Instantiate(engine.GetScene(), *level);
+    });
 }
 BENCHMARK(BM_StartLevelBuild)->Unit(benchmark::kMillisecond);
 
