@@ -55,7 +55,7 @@ SharedState& State() {
 }
 
 int32_t LoopCount() {
-    Profile* profile = GameMaster::Instance() ? GameMaster::Instance()->GetProfile() : nullptr;
+    Profile* profile = GameMaster::GetGameProfile();
     return profile ? profile->LoadDefault<int32_t>(ProfileVariableType::Loop, 0) : 0;
 }
 

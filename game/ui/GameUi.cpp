@@ -40,8 +40,7 @@ void GameUi::OnDestroy() {
 }
 
 void GameUi::OnLoadLevel() {
-    GameMaster* master = GameMaster::Instance();
-    Profile* profile = master ? master->GetProfile() : nullptr;
+    Profile* profile = GameMaster::GetGameProfile();
     if (!profile) return;
     if (_levelNumber)
         _levelNumber->SetText("LEVEL " + std::to_string(int64_t{profile->GetProgress().LevelNumber()} + 1));

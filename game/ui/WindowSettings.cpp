@@ -13,11 +13,6 @@ void PlayClick() {
     if (AudioManager* audio = AudioManager::Instance()) audio->PlayOneShot("ButtonClick");
 }
 
-Profile* CurrentProfile() {
-    GameMaster* master = GameMaster::Instance();
-    return master ? master->GetProfile() : nullptr;
-}
-
 }  // namespace
 
 std::string_view WindowSettings::BuildVersion() {
@@ -37,7 +32,7 @@ void WindowSettings::DeclareFields(engine::FieldTable<WindowSettings>& f) {
 void WindowSettings::OnCreate() {
     WindowBase::OnCreate();
     if (_ver) _ver->SetText("v" + std::string(BuildVersion()));
-    Profile* profile = CurrentProfile();
+    Profile* profile = GameMaster::GetGameProfile();
     // Without notifying: showing the stored state is no change of it (no click, no save).
     if (_toggleVibro) {
         _toggleVibro->SetIsOnWithoutNotify(!profile ||
@@ -56,14 +51,14 @@ void WindowSettings::OnShow(const WindowManager::WindowSettings& settings) {
 
 void WindowSettings::OnClickSound() {
     PlayClick();
-    if (Profile* profile = CurrentProfile(); profile && _toggleSound)
+    if (Profile* profile = GameMaster::GetGameProfile(); profile && _toggleSound)
         profile->Set(ProfileVariableType::SoundOn, _toggleSound->IsOn(), true);
     if (AudioManager* audio = AudioManager::Instance()) audio->OnChangeAudio();
 }
 
 void WindowSettings::OnClickVibro() {
     PlayClick();
-    if (Profile* profile = CurrentProfile(); profile && _toggleVibro)
+    if (Profile* profile = GameMaster::GetGameProfile(); profile && _toggleVibro)
         profile->Set(ProfileVariableType::VibroOn, _toggleVibro->IsOn(), true);
 }
 
