@@ -8,6 +8,7 @@
 #include "game/characters/Children.h"
 #include "game/characters/Couples.h"
 #include "game/core/Data.h"
+#include "game/core/EngineState.h"
 #include "game/progress/Levels.h"
 #include "game/services/AnalyticsWrapper.h"
 #include "game/services/AudioManager.h"
@@ -19,17 +20,12 @@ namespace {
 // "Once per process" here means once per engine, like the singletons' slots: a test that makes
 // a fresh engine gets a fresh game master that initialises again.
 struct ProcessState {
-    uint64_t EngineSerial = 0;
     bool IsInit = false;
     bool IsApplicationQuit = false;
 };
 
 ProcessState& State() {
-    static ProcessState state;
-    const engine::EngineContext* current = engine::EngineContext::CurrentOrNull();
-    const uint64_t serial = current ? current->GetSerial() : 0;
-    if (state.EngineSerial != serial) state = ProcessState{serial};
-    return state;
+    return EngineState<ProcessState>();
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "game/characters/Character.h"
 #include "game/characters/Child.h"
 #include "game/characters/WindowSelectCharacter.h"
+#include "game/core/EngineState.h"
 #include "game/core/GameMaster.h"
 #include "game/core/LevelController.h"
 #include "game/progress/Levels.h"
@@ -36,7 +37,6 @@ namespace {
 // The instance cache and the last couple are "static" in the game's sense: they outlive levels
 // and scenes, but belong to the running engine, so a fresh engine starts without them.
 struct SharedState {
-    uint64_t EngineSerial = 0;
     engine::Ref<LevelMaster> Instance;
     std::shared_ptr<const Character> Main;
     std::shared_ptr<const Character> Partner;
@@ -44,14 +44,7 @@ struct SharedState {
 };
 
 SharedState& State() {
-    static SharedState state;
-    const engine::EngineContext* current = engine::EngineContext::CurrentOrNull();
-    const uint64_t serial = current ? current->GetSerial() : 0;
-    if (state.EngineSerial != serial) {
-        state = SharedState{};
-        state.EngineSerial = serial;
-    }
-    return state;
+    return EngineState<SharedState>();
 }
 
 int32_t LoopCount() {

@@ -16,6 +16,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/templates/Instantiate.h"
 #include "engine/templates/Template.h"
+#include "game/core/EngineState.h"
 
 namespace roomhop {
 
@@ -31,17 +32,11 @@ namespace detail {
 // One slot per (base, type) pair: Manager<T> and SingletonMono<T> keep separate pairs.
 template <class Base, class T>
 struct SingletonSlot {
-    uint64_t EngineSerial = 0;
     engine::Ref<T> Instance;
     bool IsApplicationQuiting = false;
 
     static SingletonSlot& For(const engine::EngineContext& engine) {
-        static SingletonSlot slot;
-        if (slot.EngineSerial != engine.GetSerial()) {
-            slot = SingletonSlot{};
-            slot.EngineSerial = engine.GetSerial();
-        }
-        return slot;
+        return EngineState<SingletonSlot>(&engine);
     }
 };
 

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <limits>
 
-#include "engine/core/EngineContext.h"
 #include "engine/core/Log.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/templates/Instantiate.h"
 #include "engine/templates/Template.h"
+#include "game/core/EngineState.h"
 #include "game/services/AudioManager.h"
 #include "game/services/TimeManager.h"
 #include "game/ui/WindowBase.h"
@@ -20,16 +20,11 @@ namespace {
 // The shared order belongs to the running engine, like the singletons' state: a fresh engine
 // starts at 1 again.
 struct SortingSlot {
-    uint64_t EngineSerial = 0;
     int32_t Value = 1;
 };
 
 int32_t& SortingValue() {
-    static SortingSlot slot;
-    const engine::EngineContext* current = engine::EngineContext::CurrentOrNull();
-    const uint64_t serial = current ? current->GetSerial() : 0;
-    if (slot.EngineSerial != serial) slot = SortingSlot{serial, 1};
-    return slot.Value;
+    return EngineState<SortingSlot>().Value;
 }
 
 bool IsShown(const WindowBase& w) {
