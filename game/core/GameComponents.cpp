@@ -8,6 +8,7 @@
 #include "game/core/LevelMaster.h"
 #include "game/progress/ProgressComponents.h"
 #include "game/services/ServiceComponents.h"
+#include "game/tower/TowerComponents.h"
 #include "game/ui/WindowComponents.h"
 
 namespace roomhop {
@@ -17,6 +18,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     RegisterProgressComponents(registry);
     RegisterWindowComponents(registry);
     RegisterCharacterComponents(registry);
+    RegisterTowerComponents(registry);
     registry.Register<GameMaster>("GameMaster");
     registry.Register<LevelMaster>("LevelMaster");
     registry.Register<LevelController>("LevelController");
