@@ -1,11 +1,15 @@
 #include "game/tower/TowerComponents.h"
 
 #include "engine/scene/ComponentRegistry.h"
+#include "game/tower/DragHandler.h"
+#include "game/tower/LevelCamera.h"
 
 namespace roomhop {
 
 void RegisterTowerComponents(engine::ComponentRegistry& registry) {
-    (void)registry;
+    // Camera and drag input.
+    registry.Register<LevelCamera>("LevelCamera");
+    registry.Register<DragHandler>("DragHandler");
 }
 
 }  // namespace roomhop
