@@ -1,11 +1,25 @@
 #include "game/tower/TowerComponents.h"
 
 #include "engine/scene/ComponentRegistry.h"
+#include "game/tower/TowerChunk.h"
+#include "game/tower/TowerChunkItem.h"
+#include "game/tower/TowerChunkSkin.h"
+#include "game/tower/TowerChunkUnit.h"
+#include "game/tower/TowerController.h"
+#include "game/tower/TowerSpawner.h"
+#include "game/tower/World.h"
 
 namespace roomhop {
 
 void RegisterTowerComponents(engine::ComponentRegistry& registry) {
-    (void)registry;
+    // Rooms, towers, units and the world.
+    registry.Register<TowerChunk>("TowerChunk");
+    registry.Register<TowerSpawner>("TowerSpawner");
+    registry.Register<TowerController>("TowerController");
+    registry.Register<World>("World");
+    registry.Register<TowerChunkUnit>("TowerChunkUnit");
+    registry.Register<TowerChunkItem>("TowerChunkItem");
+    registry.Register<TowerChunkSkin>("TowerChunkSkin");
 }
 
 }  // namespace roomhop
