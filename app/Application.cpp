@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "app/DemoDirector.h"
+#include "app/InputRecorder.h"
 #include "app/OutputFile.h"
 #include "app/ScriptRunner.h"
 #include "app/StateDump.h"
@@ -84,7 +85,8 @@ void Application::AddScriptVerb(const std::string& verb, StepCheck check, StepRu
 
 Application::~Application() {
     // Order matters: the backend draws with the video's renderer, the engine's scene may hold
-    // audio and textures of the backend.
+    // audio and textures of the backend; the recorder listens to the engine's input.
+    _recorder.reset();
     if (_engine) _engine->SetRenderBackend(nullptr);
     _events.reset();
     _renderer.reset();
@@ -128,6 +130,8 @@ int Application::Start() {
     for (const auto& overlay : _options.AssetOverlays)
         settings.AssetRoots.push_back(overlay);
     _engine = std::make_unique<engine::Engine>(std::move(settings));
+
+    if (!_options.Record.empty()) _recorder = std::make_unique<InputRecorder>(_engine->GetInput());
 
     engine::Screen& screen = _engine->GetScreen();
     screen.AutoRotateToLandscape = _options.AllowLandscape;
@@ -274,6 +278,7 @@ bool Application::Tick() {
         dt = (_frames == 0 || measured > 0.25f) ? RunOptions::kDefaultDeltaTime : measured;
     }
     _lastTicks = now;
+    if (_recorder) _recorder->SetRunTime(_elapsed);
     _engine->Frame(dt);
     ++_frames;
     _elapsed += dt;
@@ -303,6 +308,14 @@ int Application::Finish() {
         if (!StateDump::Write(_options.DumpState, *_engine, _log.get(), _gameSection, error)) {
             std::fprintf(stderr, "roomhop: cannot write the state dump %s: %s\n",
                          _options.DumpState.string().c_str(), error.c_str());
+            _failed = true;
+        }
+    }
+    if (_recorder) {
+        std::string error;
+        if (!_recorder->Write(_options.Record, error)) {
+            std::fprintf(stderr, "roomhop: cannot write the recording %s: %s\n",
+                         _options.Record.string().c_str(), error.c_str());
             _failed = true;
         }
     }

@@ -26,6 +26,7 @@ class LogCapture;
 namespace roomhop {
 
 class ScriptRunner;
+class InputRecorder;
 
 class Application final : public IGameHost {
 public:
@@ -40,7 +41,8 @@ public:
     // step or screenshot, or SIGINT / SIGTERM noted by StopSignals: then the quit notification
     // goes out at once, as for a closed window).
     bool Tick();
-    // After the last frame: screenshot, state dump, the quit notification if none went out yet.
+    // After the last frame: screenshot, state dump, the recorded input, the quit notification if
+    // none went out yet.
     // The process exit code: 1 when something failed, else 128 + the signal that stopped the
     // run (130 SIGINT, 143 SIGTERM), else 0.
     int Finish();
@@ -78,7 +80,8 @@ private:
     std::unique_ptr<engine::SdlRenderBackend> _renderer;
     std::unique_ptr<engine::SdlEventPump> _events;
     std::unique_ptr<ScriptRunner> _scriptVerbs;
-    ScriptRunner* _script = nullptr;  // the runner, once a script was loaded into it
+    std::unique_ptr<InputRecorder> _recorder;  // --record
+    ScriptRunner* _script = nullptr;           // the runner, once a script was loaded into it
     std::string _scene;
     EngineSetUp _engineSetUp;
     DumpSection _gameSection;

@@ -94,6 +94,9 @@ std::optional<int> ParseCommandLine(int argc, char** argv, RunOptions& options) 
     app.add_option("--script", options.Script, "JSON list of timed input steps to play")
         ->check(CLI::ExistingFile);
     app.add_option("--dump-state", options.DumpState, "Write the run's final state as JSON to this file");
+    app.add_option("--record", options.Record,
+                   "Write this run's input as a --script file when it ends (replay it headless "
+                   "with the same --seed, --size and a fixed --dt)");
     app.add_option("--scene", options.Scene,
                    "Template to open instead of the game (a resource path, e.g. Demo/Demo)");
     bool noRotate = false;

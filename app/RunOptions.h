@@ -25,7 +25,8 @@ struct RunOptions {
     engine::LogLevel LogLevel = engine::LogLevel::Info;
     std::filesystem::path Script;
     std::filesystem::path DumpState;
-    std::string Scene;  // empty: the game's start scene
+    std::filesystem::path Record;  // write the session's input here as a script, at the end
+    std::string Scene;             // empty: the game's start scene
     bool AllowLandscape = true;
 
     static constexpr float kDefaultDeltaTime = 1.0f / 60.0f;

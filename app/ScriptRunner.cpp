@@ -54,6 +54,13 @@ std::string CheckPointerTarget(const ScriptStep& step) {
     return {};
 }
 
+std::string CheckKey(const ScriptStep& step) {
+    if (!step.Args.contains("key") || !step.Args["key"].is_string()) return "needs \"key\"";
+    if (!engine::Input::KeyFromName(step.Args["key"].get<std::string>()))
+        return "unknown key " + Quoted(step.Args["key"].get<std::string>());
+    return {};
+}
+
 std::string CheckFile(const ScriptStep& step) {
     if (!step.Args.contains("file") || !step.Args["file"].is_string() ||
         step.Args["file"].get<std::string>().empty())
@@ -124,24 +131,27 @@ std::string ScriptStep::Describe() const {
 
 ScriptRunner::ScriptRunner() {
     AddPointerVerbs();
-    AddVerb(
-        "key",
-        [](const ScriptStep& step) -> std::string {
-            if (!step.Args.contains("key") || !step.Args["key"].is_string()) return "needs \"key\"";
-            if (!engine::Input::KeyFromName(step.Args["key"].get<std::string>()))
-                return "unknown key " + Quoted(step.Args["key"].get<std::string>());
-            return {};
-        },
-        [this](const ScriptStep& step, ScriptContext& context) -> std::string {
-            const auto key = *engine::Input::KeyFromName(step.Args["key"].get<std::string>());
-            context.Engine->GetInput().PushKeyDown(key);
-            // Held for one frame, like a quick press of the key.
-            _pendingReleases.push_back([&context, key] {
-                context.Engine->GetInput().PushKeyUp(key);
-                return std::string();
-            });
-            return {};
+    AddVerb("key", CheckKey, [this](const ScriptStep& step, ScriptContext& context) -> std::string {
+        const auto key = *engine::Input::KeyFromName(step.Args["key"].get<std::string>());
+        context.Engine->GetInput().PushKeyDown(key);
+        // Held for one frame, like a quick press of the key.
+        _pendingReleases.push_back([&context, key] {
+            context.Engine->GetInput().PushKeyUp(key);
+            return std::string();
         });
+        return {};
+    });
+    // A key held across frames, as a recording writes it.
+    for (const bool down : {true, false}) {
+        AddVerb(down ? "keydown" : "keyup", CheckKey, [down](const ScriptStep& step, ScriptContext& context) {
+            const auto key = *engine::Input::KeyFromName(step.Args["key"].get<std::string>());
+            if (down)
+                context.Engine->GetInput().PushKeyDown(key);
+            else
+                context.Engine->GetInput().PushKeyUp(key);
+            return std::string();
+        });
+    }
     AddVerb("dump", CheckFile, [](const ScriptStep& step, ScriptContext& context) -> std::string {
         if (!context.Dump) return "state dumps are not available in this run";
         std::string error;

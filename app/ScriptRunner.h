@@ -7,12 +7,14 @@
 //     {"t": 1.1, "do": "move", "world": [0.5, 1.0]},
 //     {"t": 1.2, "do": "release", "object": "Demo/Hero"},
 //     {"t": 1.5, "do": "key", "key": "Q"},
+//     {"t": 1.6, "do": "keydown", "key": "Left"}, {"t": 1.9, "do": "keyup", "key": "Left"},
 //     {"t": 2.0, "do": "dump", "file": "state.json"},
 //     {"t": 2.0, "do": "screenshot", "file": "shot.png"} ]
 //
 // "t" is seconds of run time (the sum of frame steps, so a paused game still plays its
 // script). Steps run in time order, those at the same time in file order, just before the first
-// frame that starts at or after "t". A tap presses in one frame and releases in the next.
+// frame that starts at or after "t". A tap presses in one frame and releases in the next; a
+// "key" is held for one frame, "keydown" / "keyup" hold it as long as the script says.
 // A step that is malformed, or whose object cannot be found when it runs, fails the run with a
 // message naming the step. Later layers add their own verbs with AddVerb.
 //

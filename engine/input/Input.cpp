@@ -78,6 +78,7 @@ void Input::ProcessEvents() {
                 _keyHeld[k] = 0;
                 break;
         }
+        if (_observer) _observer(e);
     }
 }
 

@@ -11,6 +11,7 @@
 // itself knows nothing of the interface or the world.
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -87,7 +88,19 @@ public:
         Count
     };
 
+    // One pointer or key event as queued and applied.
+    struct QueuedEvent {
+        enum class Kind : uint8_t { PointerDown, PointerMove, PointerUp, KeyDown, KeyUp } Type;
+        glm::vec2 Position{0};
+        Key KeyCode = Key::None;
+    };
+    // Told of every event in the input phase, in order, right after it took effect: what the
+    // frame really consumed, whoever queued it (a recorder of play sessions listens here).
+    using EventObserver = std::function<void(const QueuedEvent&)>;
+
     Input();
+
+    void SetEventObserver(EventObserver observer) { _observer = std::move(observer); }
 
     // Where pointer events go once applied; null: the pointer state only.
     void SetRouter(IPointerRouter* router) { _router = router; }
@@ -130,16 +143,12 @@ public:
     float DragThreshold = 10;
 
 private:
-    struct QueuedEvent {
-        enum class Kind : uint8_t { PointerDown, PointerMove, PointerUp, KeyDown, KeyUp } Type;
-        glm::vec2 Position{0};
-        Key KeyCode = Key::None;
-    };
     void Press(glm::vec2 p);
     void Move(glm::vec2 p);
     void Release(glm::vec2 p);
 
     IPointerRouter* _router = nullptr;
+    EventObserver _observer;
     std::deque<QueuedEvent> _queue;
 
     glm::vec2 _position{0};

@@ -1,6 +1,8 @@
 #include "game/tower/TowerComponents.h"
 
 #include "engine/scene/ComponentRegistry.h"
+#include "game/tower/DragHandler.h"
+#include "game/tower/LevelCamera.h"
 #include "game/tower/TowerChunk.h"
 #include "game/tower/TowerChunkItem.h"
 #include "game/tower/TowerChunkSkin.h"
@@ -20,6 +22,9 @@ void RegisterTowerComponents(engine::ComponentRegistry& registry) {
     registry.Register<TowerChunkUnit>("TowerChunkUnit");
     registry.Register<TowerChunkItem>("TowerChunkItem");
     registry.Register<TowerChunkSkin>("TowerChunkSkin");
+    // Camera and drag input.
+    registry.Register<LevelCamera>("LevelCamera");
+    registry.Register<DragHandler>("DragHandler");
 }
 
 }  // namespace roomhop
