@@ -52,11 +52,12 @@ public:
     // The catalogue record of (Type, Sex); shares the loaded catalogue's ownership.
     std::shared_ptr<const Character> Data;
 
+    // The record of that kind and sex in the loaded catalogue, sharing its ownership; null
+    // without one.
+    static std::shared_ptr<const Character> FindCharacter(CharacterType type, SexType sex);
+
 protected:
     void OnFirstFrame() override;
-
-    // The record of that kind and sex in the loaded catalogue; null without one.
-    static std::shared_ptr<const Character> FindCharacter(CharacterType type, SexType sex);
 
     engine::Ref<CharacterRiggedModel> _model;
     engine::Ref<engine::SceneObject> _character;
