@@ -107,8 +107,7 @@ public:
     }
     size_t CountNamed(const std::string& name) const {
         size_t n = 0;
-        Scene().ForEachObject(
-            [&](engine::SceneObject& o) { n += o.GetName() == name && !o.IsDestroyPending(); });
+        Scene().ForEachObject([&](engine::SceneObject& o) { n += o.GetName() == name; });
         return n;
     }
 
