@@ -3,6 +3,13 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "game/tower/DragHandler.h"
 #include "game/tower/LevelCamera.h"
+#include "game/tower/TowerChunk.h"
+#include "game/tower/TowerChunkItem.h"
+#include "game/tower/TowerChunkSkin.h"
+#include "game/tower/TowerChunkUnit.h"
+#include "game/tower/TowerController.h"
+#include "game/tower/TowerSpawner.h"
+#include "game/tower/World.h"
 
 namespace roomhop {
 
@@ -10,6 +17,14 @@ void RegisterTowerComponents(engine::ComponentRegistry& registry) {
     // Camera and drag input.
     registry.Register<LevelCamera>("LevelCamera");
     registry.Register<DragHandler>("DragHandler");
+    // Rooms, towers, units and the world.
+    registry.Register<TowerChunk>("TowerChunk");
+    registry.Register<TowerSpawner>("TowerSpawner");
+    registry.Register<TowerController>("TowerController");
+    registry.Register<World>("World");
+    registry.Register<TowerChunkUnit>("TowerChunkUnit");
+    registry.Register<TowerChunkItem>("TowerChunkItem");
+    registry.Register<TowerChunkSkin>("TowerChunkSkin");
 }
 
 }  // namespace roomhop
