@@ -1,6 +1,8 @@
 #include "game/characters/CharacterComponents.h"
 
 #include "engine/scene/ComponentRegistry.h"
+#include "game/characters/ChildSlotCommon.h"
+#include "game/characters/WindowNewKid.h"
 #include "game/characters/WindowSelectCharacter.h"
 
 namespace roomhop {
@@ -11,6 +13,10 @@ void RegisterCharacterComponents(engine::ComponentRegistry& registry) {
         .Expose("OnToggleCharacter", &WindowSelectCharacter::OnToggleCharacter)
         .Expose("Click", &WindowSelectCharacter::Click)
         .Expose("OnClickSelect", &WindowSelectCharacter::OnClickSelect);
+
+    // The birth overlay and the child card.
+    registry.Register<WindowNewKid>("WindowNewKid");
+    registry.Register<ChildSlotCommon>("ChildSlotCommon").Expose("OnClick", &ChildSlotCommon::OnClick);
 }
 
 }  // namespace roomhop
