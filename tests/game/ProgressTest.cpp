@@ -187,7 +187,9 @@ TEST_F(ProgressTest, TheHeroAndSkinPersistUntilCleared) {
 
 TEST_F(ProgressTest, EverySaveRaisesTheProfileChangeEvent) {
     Open();
-    // A second profile over the running game, so that the count starts before its Init.
+    // A second profile over the running game, watched from before its Init, starting a new game
+    // as the game master's did.
+    fs::remove(folder.Saves() / "Progress");
     Profile profile;
     int progressChanges = 0;
     const engine::Object watcher;
@@ -196,7 +198,11 @@ TEST_F(ProgressTest, EverySaveRaisesTheProfileChangeEvent) {
         ++progressChanges;
         ASSERT_NE(c.Become.As<std::shared_ptr<ProgressDto>>(), nullptr);
     });
+    int raised = 0;
+    const engine::Connection onLoad =
+        profile.GetProgress().OnLoadLevelEvent.Connect([&](const std::shared_ptr<Level>&) { ++raised; });
     profile.Init();
+    EXPECT_EQ(raised, 0) << "Init builds nothing";
     const int afterInit = progressChanges;
     EXPECT_GE(afterInit, 3) << "start stage, start level and the end of Init each save";
     profile.GetProgress().SetCharacterSkin("Crown");
