@@ -43,17 +43,27 @@ const fs::path& Overlay() {
     return folder.Path();
 }
 
-// The game, started once: the shipped assets with the overlay over them.
-roomhop::GameMaster& Game() {
-    static const std::unique_ptr<engine::Engine> engine = [] {
+// The engine, made once over the shipped assets with the overlay over them. It lives until the
+// process ends and is never destroyed: at exit the game's per-engine state it would tear down
+// may already be gone.
+engine::Engine& GameEngine() {
+    static engine::Engine* const engine = [] {
         engine::EngineSettings settings;
         settings.DataFolder = DataFolder();
         settings.AssetRoots = {fs::path(ROOMHOP_ASSETS_DIR), Overlay()};
-        auto made = std::make_unique<engine::Engine>(settings);
+        auto* made = new engine::Engine(settings);
         roomhop::RegisterGameComponents(made->GetRegistry());
         return made;
     }();
-    static roomhop::GameMaster* master = roomhop::GameMaster::Instance();
+    return *engine;
+}
+
+// The game started on that engine, once.
+roomhop::GameMaster& Game() {
+    static roomhop::GameMaster* const master = [] {
+        GameEngine();
+        return roomhop::GameMaster::Instance();
+    }();
     if (!master || !master->GetData()) std::abort();
     return *master;
 }
@@ -63,7 +73,7 @@ roomhop::GameMaster& Game() {
 void ReloadLevels() {
     roomhop::GameMaster& master = Game();
     master.GetData()->UnLoadData<roomhop::Levels>();
-    master.GetEngine().GetResources().ClearCache();
+    GameEngine().GetResources().ClearCache();
 }
 
 void Play() {
