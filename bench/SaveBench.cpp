@@ -1,7 +1,8 @@
 // Saves: one saving Set of the progress record (serialising it and replacing the file atomically,
 // flushes included), and a cold start over a full save folder (a new Profile, then Progress.Init,
-// which reads the record and writes it back three times). Each runs on the system temp folder
-// (a real disk: the flushes dominate) and, where there is one, on /dev/shm (memory: what the game
+// which reads the record and writes it back three times). Each runs in a started game (an engine
+// and its game master over the folder); the game's own start is not timed. Each runs on the system temp
+// folder (a real disk: the flushes dominate) and, where there is one, on /dev/shm (memory: what the game
 // itself costs). Last, a cold read of a very large children collection (100,000 entries), which
 // must cost time in proportion to its size.
 #include <benchmark/benchmark.h>
@@ -15,7 +16,9 @@
 #include <string>
 #include <utility>
 
-#include "engine/io/AtomicFile.h"
+#include "engine/runtime/Engine.h"
+#include "game/core/GameComponents.h"
+#include "game/core/GameMaster.h"
 #include "game/progress/Profile.h"
 
 namespace {
@@ -35,15 +38,27 @@ struct SaveFolder {
     fs::path Path;
 };
 
-std::shared_ptr<const roomhop::Levels> Catalogue() {
-    const auto text = engine::AtomicFile::Read(fs::path(ROOMHOP_ASSETS_DIR) / "Data" / "Levels.json");
-    return text ? roomhop::Levels::FromJson(*text) : nullptr;
-}
+// The game started over the folder, on the shipped assets: its profile is the game master's.
+class Game {
+public:
+    explicit Game(const fs::path& dataFolder) {
+        engine::EngineSettings settings;
+        settings.DataFolder = dataFolder;
+        settings.AssetRoots = {fs::path(ROOMHOP_ASSETS_DIR)};
+        _engine = std::make_unique<engine::Engine>(settings);
+        roomhop::RegisterGameComponents(_engine->GetRegistry());
+        _master = roomhop::GameMaster::Instance();
+    }
+    // Null when the game did not start.
+    roomhop::Profile* GetProfile() const { return _master ? _master->GetProfile() : nullptr; }
+
+private:
+    std::unique_ptr<engine::Engine> _engine;
+    roomhop::GameMaster* _master = nullptr;
+};
 
 // Every variable saved, as after a long game: 40 children, the hero chosen, mid-stage.
-void FillSaves(const fs::path& dataFolder, const std::shared_ptr<const roomhop::Levels>& levels) {
-    roomhop::Profile profile(dataFolder, levels);
-    profile.Init();
+void FillSaves(roomhop::Profile& profile) {
     for (int i = 0; i < 40; ++i)
         profile.SaveKid("Kid " + std::to_string(i));
     profile.AddGold(12345);
@@ -60,16 +75,26 @@ void FillSaves(const fs::path& dataFolder, const std::shared_ptr<const roomhop::
     }
 }
 
+// A first start over the folder, played on to fill every save; false when the game did not start.
+bool StartAndFill(const fs::path& dataFolder) {
+    const Game game(dataFolder);
+    if (!game.GetProfile()) return false;
+    FillSaves(*game.GetProfile());
+    return true;
+}
+
 void SavingSetOfTheProgressRecord(benchmark::State& state, const char* parent) {
     if (!fs::is_directory(parent)) {
         state.SkipWithError("no such folder");
         return;
     }
     SaveFolder folder(parent);
-    const auto levels = Catalogue();
-    FillSaves(folder.Path, levels);
-    roomhop::Profile profile(folder.Path, levels);
-    profile.Init();
+    if (!StartAndFill(folder.Path)) {
+        state.SkipWithError("the game did not start");
+        return;
+    }
+    const Game game(folder.Path);
+    roomhop::Profile& profile = *game.GetProfile();
     const auto record = profile.GetProgress().GetCurrentProgressDto();
     for (auto _ : state)
         profile.Set(ProfileVariableType::Progress, record, true);
@@ -81,10 +106,14 @@ void ColdProfileAndProgressInit(benchmark::State& state, const char* parent) {
         return;
     }
     SaveFolder folder(parent);
-    const auto levels = Catalogue();
-    FillSaves(folder.Path, levels);
+    if (!StartAndFill(folder.Path)) {
+        state.SkipWithError("the game did not start");
+        return;
+    }
+    // A second profile over the running game each time, as the game master makes its own.
+    const Game game(folder.Path);
     for (auto _ : state) {
-        roomhop::Profile profile(folder.Path, levels);
+        roomhop::Profile profile;
         profile.Init();
         benchmark::DoNotOptimize(profile.GetProgress().CurrentLevel());
     }
@@ -100,6 +129,11 @@ void ColdReadOfALargeKidsFile(benchmark::State& state) {
         return;
     }
     const auto count = static_cast<size_t>(state.range(0));
+    const Game game(folder.Path);
+    if (!game.GetProfile()) {
+        state.SkipWithError("the game did not start");
+        return;
+    }
     {
         roomhop::KidList kids;
         kids.reserve(count);
@@ -108,11 +142,10 @@ void ColdReadOfALargeKidsFile(benchmark::State& state) {
             kid->Id = "Kid " + std::to_string(i);
             kids.push_back(std::move(kid));
         }
-        roomhop::Profile profile(folder.Path, nullptr);
-        profile.SaveKids(std::make_shared<roomhop::KidList>(std::move(kids)));
+        game.GetProfile()->SaveKids(std::make_shared<roomhop::KidList>(std::move(kids)));
     }
     for (auto _ : state) {
-        roomhop::Profile profile(folder.Path, nullptr);
+        roomhop::Profile profile;
         const auto kids = profile.GetKids();
         if (kids->size() != count) {
             state.SkipWithError("the collection did not read back whole");

@@ -20,6 +20,7 @@
 #include "game/core/DataBase.h"
 #include "game/core/GameComponents.h"
 #include "game/core/GameComposition.h"
+#include "game/core/GameMaster.h"
 #include "game/core/LevelMaster.h"
 #include "game/progress/Levels.h"
 #include "game/progress/Profile.h"
@@ -130,17 +131,16 @@ void BM_StartSaves(benchmark::State& state) {
     const bool existing = state.range(0) == 1;
     DataFolder data;
     auto engine = NewEngine(data);
-    DataBase catalogues(engine->GetResources());
-    catalogues.Init();
-    const std::shared_ptr<const Levels> levels = catalogues.LoadData<Levels>();
-    if (existing) Profile(data.Path(), levels).Init();
+    // The game master's start restores its own profile (the saves of an earlier start); each
+    // timed profile finds the level catalogue through it.
+    if (!GameMaster::Instance()) state.SkipWithError("no game master");
     for (auto _ : state) {
         if (!existing) {
             state.PauseTiming();
             data.Empty();
             state.ResumeTiming();
         }
-        Profile profile(data.Path(), levels);
+        Profile profile;
         profile.Init();
     }
 }

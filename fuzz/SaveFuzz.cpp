@@ -3,7 +3,10 @@
 //   0 Saves/Kids, 1 Saves/Progress, 2 Saves/Gold, 3 Saves/VibroOn, 4 Saves/Loop: the file is put
 //     into a save folder and a whole start-up runs over it (Profile, Init, the kid lookups, the
 //     switches, then a few levels of play), with every write-back;
-//   5 Data/Levels: the text is read as a catalogue and, when it reads, a new game is played over it.
+//   5 Data/Levels: the text is laid over the shipped catalogue and a new game is played over what
+//     the game's catalogue loader makes of it (no catalogue at all when it does not read).
+// One game (an engine and its game master) runs for the whole process; each input gets a fresh
+// profile over the reset save folder, as a restart would.
 // Every input is also read as each saved type. A crash, a sanitizer report or an exception
 // escaping the game is a finding; JSON errors are the expected outcome for most inputs.
 #include <cstddef>
@@ -16,11 +19,12 @@
 #include <string_view>
 
 #include "engine/core/Log.h"
-#include "engine/io/AtomicFile.h"
+#include "engine/runtime/Engine.h"
 #include "fuzz/ScratchFolder.h"
+#include "game/core/GameComponents.h"
+#include "game/core/GameMaster.h"
 #include "game/progress/Levels.h"
 #include "game/progress/Profile.h"
-#include "game/util/JsonError.h"
 #include "game/util/Utils.h"
 
 namespace {
@@ -28,23 +32,52 @@ namespace {
 namespace fs = std::filesystem;
 using roomhop::ProfileVariableType;
 
-// One save folder per fuzzing process.
+// One save folder and one asset overlay per fuzzing process.
 const fs::path& DataFolder() {
     static const fuzz::ScratchFolder folder("roomhop-fuzz");
     return folder.Path();
 }
 
-const std::shared_ptr<const roomhop::Levels>& Shipped() {
-    static const std::shared_ptr<const roomhop::Levels> levels = [] {
-        const auto text = engine::AtomicFile::Read(fs::path(ROOMHOP_ASSETS_DIR) / "Data" / "Levels.json");
-        if (!text) std::abort();
-        return roomhop::Levels::FromJson(*text);
-    }();
-    return levels;
+const fs::path& Overlay() {
+    static const fuzz::ScratchFolder folder("roomhop-fuzz-assets");
+    return folder.Path();
 }
 
-void Play(const std::shared_ptr<const roomhop::Levels>& levels) {
-    roomhop::Profile profile(DataFolder(), levels);
+// The engine, made once over the shipped assets with the overlay over them. It lives until the
+// process ends and is never destroyed: at exit the game's per-engine state it would tear down
+// may already be gone.
+engine::Engine& GameEngine() {
+    static engine::Engine* const engine = [] {
+        engine::EngineSettings settings;
+        settings.DataFolder = DataFolder();
+        settings.AssetRoots = {fs::path(ROOMHOP_ASSETS_DIR), Overlay()};
+        auto* made = new engine::Engine(settings);
+        roomhop::RegisterGameComponents(made->GetRegistry());
+        return made;
+    }();
+    return *engine;
+}
+
+// The game started on that engine, once.
+roomhop::GameMaster& Game() {
+    static roomhop::GameMaster* const master = [] {
+        GameEngine();
+        return roomhop::GameMaster::Instance();
+    }();
+    if (!master || !master->GetData()) std::abort();
+    return *master;
+}
+
+// Makes the catalogue loader read Data/Levels again on its next use (the overlay's when there is
+// one, else the shipped one).
+void ReloadLevels() {
+    roomhop::GameMaster& master = Game();
+    master.GetData()->UnLoadData<roomhop::Levels>();
+    GameEngine().GetResources().ClearCache();
+}
+
+void Play() {
+    roomhop::Profile profile;
     profile.GetKids();
     profile.HasKid("Kid A");
     profile.GetKid("Kid B");
@@ -77,6 +110,7 @@ void Play(const std::shared_ptr<const roomhop::Levels>& levels) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     engine::Log::SetConsoleLevel(engine::LogLevel::Off);
+    fs::create_directories(Overlay() / "Data");
     return 0;
 }
 
@@ -88,6 +122,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                                     std::shared_ptr<roomhop::ProgressDto>, std::shared_ptr<roomhop::Levels>>(
         text);
 
+    Game();
     std::error_code ec;
     fs::remove_all(DataFolder() / "Saves", ec);
     static constexpr ProfileVariableType files[] = {ProfileVariableType::Kids, ProfileVariableType::Progress,
@@ -100,15 +135,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                           std::string(roomhop::ProfileVariableNames[static_cast<size_t>(files[pick])]),
                       std::ios::binary)
             << text;
-        Play(Shipped());
+        Play();
     } else {
-        std::shared_ptr<const roomhop::Levels> levels;
-        try {
-            levels = roomhop::Levels::FromJson(text);
-        } catch (const roomhop::JsonError&) {
-            return 0;
-        }
-        Play(levels);
+        std::ofstream(Overlay() / "Data" / "Levels.json", std::ios::binary | std::ios::trunc) << text;
+        ReloadLevels();
+        Play();
+        fs::remove(Overlay() / "Data" / "Levels.json", ec);
+        ReloadLevels();
     }
     return 0;
 }

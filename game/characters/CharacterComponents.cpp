@@ -4,7 +4,9 @@
 #include "game/characters/CharacterKid.h"
 #include "game/characters/CharacterModel.h"
 #include "game/characters/CharacterRiggedModel.h"
+#include "game/characters/ChildSlotCommon.h"
 #include "game/characters/SkinRig.h"
+#include "game/characters/WindowNewKid.h"
 #include "game/characters/WindowSelectCharacter.h"
 
 namespace roomhop {
@@ -21,6 +23,9 @@ void RegisterCharacterComponents(engine::ComponentRegistry& registry) {
     registry.Register<CharacterKid>("CharacterKid");
     registry.Register<CharacterRiggedModel>("CharacterRiggedModel");
     registry.Register<SkinRig>("SkinRig");
+    // The birth overlay and the child card.
+    registry.Register<WindowNewKid>("WindowNewKid");
+    registry.Register<ChildSlotCommon>("ChildSlotCommon").Expose("OnClick", &ChildSlotCommon::OnClick);
 }
 
 }  // namespace roomhop

@@ -9,7 +9,6 @@
 #include "game/characters/Couples.h"
 #include "game/core/Data.h"
 #include "game/core/EngineState.h"
-#include "game/progress/Levels.h"
 #include "game/services/AnalyticsWrapper.h"
 #include "game/services/AudioManager.h"
 #include "game/services/DesktopNotificationService.h"
@@ -70,7 +69,9 @@ void GameMaster::Init() {
                            std::string(Paths::SingletonFolder) + "GameMasterPrefab names none in \"_data\"");
     }
 
-    _profile = std::make_unique<Profile>(engine.GetDataFolder(), _data ? _data->LoadData<Levels>() : nullptr);
+    // The profile's progress finds this game master (registered at its creation) and takes the
+    // level catalogue from its loader.
+    _profile = std::make_unique<Profile>();
     state.IsInit = true;
 
     _controllers = std::make_unique<Controllers>(*GetScene());

@@ -26,11 +26,14 @@ public:
             std::string(Paths::SingletonFolder) + std::string(T::TypeName) + "Prefab";
         return detail::LookUpInstance<Manager, T>(path);
     }
-    // True while a registered instance exists; never creates one.
-    static bool IsExist() {
+    // The registered instance of the running engine, or null; never creates one (for code that
+    // the instance's own start runs, where Instance() could make a second one).
+    static T* Registered() {
         engine::EngineContext* current = engine::EngineContext::CurrentOrNull();
-        return current && static_cast<bool>(Slot(*current).Instance);
+        return current ? Slot(*current).Instance.Get() : nullptr;
     }
+    // True while a registered instance exists; never creates one.
+    static bool IsExist() { return Registered() != nullptr; }
 
     // Callers use Instance()->Touch() only to bring the instance into existence.
     virtual void Touch() {}

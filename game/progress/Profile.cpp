@@ -4,6 +4,8 @@
 #include <limits>
 #include <vector>
 
+#include "engine/runtime/Engine.h"
+
 namespace roomhop {
 namespace {
 
@@ -13,10 +15,10 @@ int32_t ClampGold(int64_t gold) {
 
 }  // namespace
 
-Profile::Profile(const std::filesystem::path& dataFolder, std::shared_ptr<const Levels> levels)
-    : FileStorage(dataFolder),
-      _savesPath((dataFolder / "Saves" / "").string()),
-      _progress(*this, std::move(levels)) {
+Profile::Profile()
+    : FileStorage(engine::Engine::Current().GetDataFolder()),
+      _savesPath((engine::Engine::Current().GetDataFolder() / "Saves" / "").string()),
+      _progress(*this) {
     CreateFolder();
 }
 

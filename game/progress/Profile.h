@@ -7,7 +7,6 @@
 // Construction creates the folder and the Progress but reads nothing; Init restores or starts
 // the progression.
 #include <cstdint>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -16,7 +15,6 @@
 #include "game/characters/Children.h"
 #include "game/progress/ChildDto.h"
 #include "game/progress/FileStorage.h"
-#include "game/progress/Levels.h"
 #include "game/progress/ProfileVariableType.h"
 #include "game/progress/Progress.h"
 
@@ -24,10 +22,9 @@ namespace roomhop {
 
 class Profile : public FileStorage<ProfileVariableType> {
 public:
-    // `dataFolder` is the persistent data folder; `levels` the level catalogue for Progress. The
-    // game master makes the game's one profile; everything else reaches it through the game
-    // master (GameMaster::GetGameProfile).
-    Profile(const std::filesystem::path& dataFolder, std::shared_ptr<const Levels> levels);
+    // Over the running engine's persistent data folder. The game master makes the game's one
+    // profile; everything else reaches it through the game master (GameMaster::GetGameProfile).
+    Profile();
     ~Profile() override;
 
     Progress& GetProgress() { return _progress; }

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "game/core/DataBase.h"
+#include "game/core/GameMaster.h"
 #include "game/progress/Profile.h"
 #include "game/progress/ProfileVariableType.h"
 
@@ -27,10 +29,17 @@ const std::vector<std::shared_ptr<Stage>>& NoStages() {
     return none;
 }
 
+// The game master makes the profile in its own start, so it is only looked up here: asking
+// Instance() would make a second game master while the first is still starting.
+std::shared_ptr<const Levels> GameLevels() {
+    GameMaster* master = GameMaster::Registered();
+    DataBase* data = master ? master->GetData() : nullptr;
+    return data ? data->LoadData<Levels>() : nullptr;
+}
+
 }  // namespace
 
-Progress::Progress(Profile& profile, std::shared_ptr<const Levels> levels)
-    : _profile(profile), _levelsStaticStatic(std::move(levels)) {}
+Progress::Progress(Profile& profile) : _profile(profile), _levelsStaticStatic(GameLevels()) {}
 
 void Progress::Init() {
     auto dto = _profile.LoadDefault(ProfileVariableType::Progress, std::make_shared<ProgressDto>());

@@ -28,8 +28,9 @@ public:
     // The level to build and play (null only with a catalogue that has no level at all).
     engine::Event<const std::shared_ptr<Level>&> OnLoadLevelEvent;
 
-    // `levels` is the level catalogue; a missing one counts as a catalogue without stages.
-    Progress(Profile& profile, std::shared_ptr<const Levels> levels);
+    // Takes the level catalogue from the game master's catalogue loader; without a game master
+    // or a loader it counts as a catalogue without stages.
+    explicit Progress(Profile& profile);
     Progress(const Progress&) = delete;
     Progress& operator=(const Progress&) = delete;
 

@@ -301,7 +301,9 @@ glm::vec3 Utils::ScreenToUISpace(const engine::Canvas& parentCanvas, const glm::
                                parentCanvas.GetSceneObject().GetPath());
     // A point that misses the canvas plane counts as its origin; callers never look.
     glm::vec2 local{0};
-    if (!rect->ScreenPointToLocalPoint(glm::vec2(screenPos), parentCanvas.GetWorldCamera(), local))
+    // The event camera, not the world camera: an overlay keeps the camera a window handed it,
+    // but its units are still screen pixels.
+    if (!rect->ScreenPointToLocalPoint(glm::vec2(screenPos), parentCanvas.GetEventCamera(), local))
         local = glm::vec2(0);
     return parentCanvas.GetTransform().TransformPoint(glm::vec3(local, 0));
 }

@@ -23,9 +23,16 @@ protected:
     fs::path File(Var v) const {
         return folder.Saves() / std::string(ProfileVariableNames[static_cast<size_t>(v)]);
     }
+    // The game started (again) over the folder: its profile is the store under test.
+    Profile& Start() {
+        run.reset();
+        run = std::make_unique<GameRun>(folder.Path());
+        return run->GetProfile();
+    }
 
     TempDataFolder folder;
     engine::LogCapture log;
+    std::unique_ptr<GameRun> run;
 };
 
 struct Events {
@@ -37,12 +44,13 @@ struct Events {
 };
 
 TEST_F(FileStorageTest, FreshInstallGivesDefaultsAndWritesOnlyOnASavingSet) {
-    Profile profile(folder.Path(), nullptr);
+    Profile& profile = Start();
     EXPECT_TRUE(fs::is_directory(folder.Saves()));
     EXPECT_EQ(profile.LoadDefault<int32_t>(Var::Gold, 0), 0);
     EXPECT_TRUE(profile.LoadDefault(Var::MusicOn, true));
     EXPECT_EQ(profile.LoadDefault(Var::Kids, std::make_shared<KidList>())->size(), 0u);
-    EXPECT_TRUE(fs::is_empty(folder.Saves())) << "defaults are not written by a read";
+    EXPECT_EQ(FileNames(folder.Saves()), std::vector<std::string>{"Progress"})
+        << "defaults are not written by a read (the start wrote its progress record)";
 
     profile.Set<int32_t>(Var::Gold, 150, true);
     profile.Set(Var::VibroOn, false, true);
@@ -51,17 +59,13 @@ TEST_F(FileStorageTest, FreshInstallGivesDefaultsAndWritesOnlyOnASavingSet) {
     EXPECT_EQ(ReadFile(File(Var::VibroOn)), "false");
     EXPECT_EQ(ReadFile(File(Var::Loop)), "-3");
     // Device names: no extension, and no temporary file left beside them.
-    std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(folder.Saves()))
-        names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"Gold", "Loop", "VibroOn"}));
+    EXPECT_EQ(FileNames(folder.Saves()), (std::vector<std::string>{"Gold", "Loop", "Progress", "VibroOn"}));
     EXPECT_TRUE(log.Errors().empty());
 }
 
 TEST_F(FileStorageTest, ReadsTheDiskOnceAndRaisesAnEventOnlyOnTheFirstRead) {
     WriteFile(File(Var::Gold), "42");
-    Profile profile(folder.Path(), nullptr);
+    Profile& profile = Start();
     Events events;
     events.Attach(profile);
     EXPECT_EQ(profile.LoadDefault<int32_t>(Var::Gold, 0), 42);
@@ -92,7 +96,7 @@ class FileStorageDamagedTest : public FileStorageTest, public ::testing::WithPar
 TEST_P(FileStorageDamagedTest, IsReplacedByTheDefault) {
     const DamagedCase& c = GetParam();
     WriteFile(File(c.Variable), c.Content);
-    Profile profile(folder.Path(), nullptr);
+    Profile& profile = Start();
     switch (c.Variable) {
         case Var::Gold:
             EXPECT_EQ(profile.LoadDefault<int32_t>(Var::Gold, 0), 0);
@@ -142,7 +146,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(FileStorageTest, AFolderWhereTheFileShouldBeGivesTheDefaultAndALoggedWrite) {
     fs::create_directories(File(Var::Gold));
-    Profile profile(folder.Path(), nullptr);
+    Profile& profile = Start();
     EXPECT_EQ(profile.LoadDefault<int32_t>(Var::Gold, 9), 9);
     EXPECT_FALSE(fs::exists(profile.GetKeptCopyPath(Var::Gold, 1))) << "not a file: nothing to keep";
     EXPECT_FALSE(profile.IsExist(Var::Loop));
@@ -166,7 +170,9 @@ TEST_F(FileStorageTest, AReadOnlyFolderKeepsTheOldFileAndLogsTheWrite) {
                                         fs::perms::others_exec);
     const int status = RunUnprivileged([&] {
         engine::LogCapture childLog;
-        Profile profile(folder.Path(), nullptr);
+        Profile& profile = Start();
+        // The start's own writes (its progress record) fail the same way.
+        childLog.Clear();
         bool ok = profile.LoadDefault<int32_t>(Var::Gold, 0) == 7;
         profile.Set<int32_t>(Var::Gold, 8, true);
         ok = ok && profile.LoadDefault<int32_t>(Var::Gold, 0) == 8 && childLog.Errors().size() == 1;
@@ -189,7 +195,7 @@ TEST_F(FileStorageTest, AChildrenCollectionWithOneBadEntryCanBeRecoveredFromTheK
     WriteFile(File(Var::Kids), saved);
     fs::path copy;
     {
-        Profile profile(folder.Path(), nullptr);
+        Profile& profile = Start();
         EXPECT_TRUE(profile.GetKids()->empty()) << "the file as a whole does not read";
         EXPECT_EQ(ReadFile(File(Var::Kids)), "[]");
         copy = profile.GetKeptCopyPath(Var::Kids, 1);
@@ -203,7 +209,7 @@ TEST_F(FileStorageTest, AChildrenCollectionWithOneBadEntryCanBeRecoveredFromTheK
     auto mended = nlohmann::json::parse(ReadFile(copy));
     mended[1]["Place"] = -1;
     WriteFile(File(Var::Kids), mended.dump());
-    Profile profile(folder.Path(), nullptr);
+    Profile& profile = Start();
     const auto kids = profile.GetKids();
     ASSERT_EQ(kids->size(), 3u);
     EXPECT_EQ(*(*kids)[1]->Id, "Kid B");
@@ -215,7 +221,7 @@ TEST_F(FileStorageTest, AChildrenCollectionWithOneBadEntryCanBeRecoveredFromTheK
 TEST_F(FileStorageTest, AFewCopiesAreKeptNewestFirstAndTheOldestDropsOut) {
     for (int round = 1; round <= FileStorage<Var>::KeptCopies + 1; ++round) {
         WriteFile(File(Var::Gold), "bad " + std::to_string(round));
-        Profile profile(folder.Path(), nullptr);
+        Profile& profile = Start();
         EXPECT_EQ(profile.LoadDefault<int32_t>(Var::Gold, 5), 5);
         EXPECT_EQ(ReadFile(File(Var::Gold)), "5");
     }
@@ -225,7 +231,7 @@ TEST_F(FileStorageTest, AFewCopiesAreKeptNewestFirstAndTheOldestDropsOut) {
     EXPECT_EQ(ReadFile(File(Var::Gold).string() + ".bad3"), "bad 2");
     EXPECT_FALSE(fs::exists(File(Var::Gold).string() + ".bad4"));
     // A file that reads makes no copy.
-    Profile profile(folder.Path(), nullptr);
+    Profile& profile = Start();
     EXPECT_EQ(profile.LoadDefault<int32_t>(Var::Gold, 0), 5);
     EXPECT_EQ(ReadFile(File(Var::Gold).string() + ".bad1"), "bad 4");
     EXPECT_EQ(log.Errors().size(), 4u);
@@ -242,7 +248,7 @@ TEST_F(FileStorageTest, KeepingACopyNeverFollowsASymlinkAndNeverStopsTheSave) {
     fs::create_symlink(target, File(Var::Kids));
     fs::create_symlink(precious, File(Var::Kids).string() + ".bad1");
     {
-        Profile profile(folder.Path(), nullptr);
+        Profile& profile = Start();
         EXPECT_TRUE(profile.GetKids()->empty());
     }
     EXPECT_EQ(ReadFile(target), "not a collection");
@@ -258,7 +264,7 @@ TEST_F(FileStorageTest, KeepingACopyNeverFollowsASymlinkAndNeverStopsTheSave) {
     for (int n = 1; n <= FileStorage<Var>::KeptCopies; ++n)
         WriteFile(folder.Saves() / ("Gold.bad" + std::to_string(n)) / "x", "x");
     WriteFile(File(Var::Gold), "oops");
-    Profile profile(folder.Path(), nullptr);
+    Profile& profile = Start();
     EXPECT_EQ(profile.LoadDefault<int32_t>(Var::Gold, 3), 3);
     EXPECT_EQ(ReadFile(File(Var::Gold)), "3");
     ASSERT_EQ(log.Errors().size(), 2u);
@@ -270,7 +276,7 @@ TEST_F(FileStorageTest, AnOversizedFileIsRefusedUnreadLikeAnyUnreadableFile) {
     { std::ofstream(File(Var::Kids)) << "["; }
     // Sparse: the size is there without writing it.
     fs::resize_file(File(Var::Kids), JsonCodec::MaxFileBytes + 1);
-    Profile profile(folder.Path(), nullptr);
+    Profile& profile = Start();
     EXPECT_TRUE(profile.GetKids()->empty());
     EXPECT_EQ(ReadFile(File(Var::Kids)), "[]");
     EXPECT_EQ(fs::file_size(profile.GetKeptCopyPath(Var::Kids, 1)), JsonCodec::MaxFileBytes + 1);
@@ -293,7 +299,8 @@ TEST_F(FileStorageTest, AnUncreatableFolderIsLoggedAndTheStoreWorksFromMemory) {
                                                   fs::perms::others_read | fs::perms::others_exec);
     const int status = RunUnprivileged([&] {
         engine::LogCapture childLog;
-        Profile profile(folder.Path() / "locked" / "data", nullptr);
+        GameRun game(folder.Path() / "locked" / "data");
+        Profile& profile = game.GetProfile();
         bool ok = !childLog.Errors().empty();
         childLog.Clear();
         ok = ok && profile.LoadDefault<int32_t>(Var::Gold, 3) == 3;
@@ -305,17 +312,23 @@ TEST_F(FileStorageTest, AnUncreatableFolderIsLoggedAndTheStoreWorksFromMemory) {
 
 TEST_F(FileStorageTest, AFileWhereTheFolderShouldBeFailsEveryWriteButNotTheReads) {
     WriteFile(folder.Saves(), "a file named like the folder");
-    Profile profile(folder.Path(), nullptr);
+    Profile& profile = Start();
+    // The start logs the folder, then each failed write of its progress record.
+    const std::vector<std::string> atStart = log.Errors();
+    ASSERT_GE(atStart.size(), 2u);
+    EXPECT_NE(atStart[0].find("Saves"), std::string::npos) << "the folder cannot be made: " << atStart[0];
+    for (size_t i = 1; i < atStart.size(); ++i)
+        EXPECT_NE(atStart[i].find("Progress"), std::string::npos) << atStart[i];
     EXPECT_EQ(profile.LoadDefault<int32_t>(Var::Gold, 3), 3);
-    ASSERT_EQ(log.Errors().size(), 1u) << "the folder cannot be made";
+    ASSERT_EQ(log.Errors().size(), atStart.size()) << "a missing file reads as the default, silently";
     profile.Set<int32_t>(Var::Gold, 4, true);
     EXPECT_EQ(profile.LoadDefault<int32_t>(Var::Gold, 0), 4);
-    EXPECT_EQ(log.Errors().size(), 2u) << "and a write fails";
+    EXPECT_EQ(log.Errors().size(), atStart.size() + 1) << "and a write fails";
     EXPECT_EQ(ReadFile(folder.Saves()), "a file named like the folder");
 }
 
 TEST_F(FileStorageTest, UnsavedSetsAreWrittenOnceBySave) {
-    Profile profile(folder.Path(), nullptr);
+    Profile& profile = Start();
     profile.Set<int32_t>(Var::Gold, 10, false);
     EXPECT_FALSE(fs::exists(File(Var::Gold)));
     profile.Save();
@@ -337,7 +350,7 @@ TEST_F(FileStorageTest, UnsavedSetsAreWrittenOnceBySave) {
 }
 
 TEST_F(FileStorageTest, ASavingSetRewritesEvenAnUnchangedValue) {
-    Profile profile(folder.Path(), nullptr);
+    Profile& profile = Start();
     profile.Set<int32_t>(Var::Gold, 10, true);
     WriteFile(File(Var::Gold), "99");
     profile.Set<int32_t>(Var::Gold, 10, true);
@@ -347,7 +360,7 @@ TEST_F(FileStorageTest, ASavingSetRewritesEvenAnUnchangedValue) {
 // A save of the bytes a file already holds writes nothing (the file is not replaced: same inode),
 // so a start that saves what it read waits for no flush; other bytes replace it as ever.
 TEST_F(FileStorageTest, SavingTheBytesAFileHoldsLeavesTheFileAlone) {
-    Profile profile(folder.Path(), nullptr);
+    Profile& profile = Start();
     profile.Set<int32_t>(Var::Gold, 10, true);
     const auto inode = [&] {
         struct stat st {};
@@ -367,7 +380,7 @@ TEST_F(FileStorageTest, SavingTheBytesAFileHoldsLeavesTheFileAlone) {
 }
 
 TEST_F(FileStorageTest, ReturnedListsAreTheStoredObjects) {
-    Profile profile(folder.Path(), nullptr);
+    Profile& profile = Start();
     auto kids = profile.LoadDefault(Var::Kids, std::make_shared<KidList>());
     EXPECT_EQ(profile.LoadDefault(Var::Kids, std::make_shared<KidList>()), kids);
     auto kid = std::make_shared<ChildDto>();
@@ -380,7 +393,7 @@ TEST_F(FileStorageTest, ReturnedListsAreTheStoredObjects) {
 }
 
 TEST_F(FileStorageTest, DestroyDeletesTheFileAndTheNextReadGivesTheDefault) {
-    Profile profile(folder.Path(), nullptr);
+    Profile& profile = Start();
     Events events;
     events.Attach(profile);
     profile.Set<int32_t>(Var::Gold, 30, true);
@@ -395,7 +408,7 @@ TEST_F(FileStorageTest, DestroyDeletesTheFileAndTheNextReadGivesTheDefault) {
 
 TEST_F(FileStorageTest, LoadLogsAMissingFileAndReadsAPresentOne) {
     WriteFile(File(Var::Loop), "4");
-    Profile profile(folder.Path(), nullptr);
+    Profile& profile = Start();
     Events events;
     events.Attach(profile);
     EXPECT_EQ(profile.Load<std::shared_ptr<KidList>>(Var::Kids), nullptr);
@@ -415,7 +428,7 @@ TEST_F(FileStorageTest, LoadLogsAMissingFileAndReadsAPresentOne) {
 }
 
 TEST_F(FileStorageTest, HandlersAreKeyedAndTheirExceptionsAreLogged) {
-    Profile profile(folder.Path(), nullptr);
+    Profile& profile = Start();
     int calls = 0;
     const engine::Object key;
     profile.Subscribe(key, [&](const auto&) { ++calls; });
@@ -433,7 +446,7 @@ TEST_F(FileStorageTest, HandlersAreKeyedAndTheirExceptionsAreLogged) {
 }
 
 TEST_F(FileStorageTest, ClearEmptiesTheFolderButNotMemory) {
-    Profile profile(folder.Path(), nullptr);
+    Profile& profile = Start();
     profile.Set<int32_t>(Var::Gold, 3, true);
     WriteFile(folder.Saves() / "Old" / "Deep" / "x", "1");
     WriteFile(folder.Path() / "preferences.json", "{}");

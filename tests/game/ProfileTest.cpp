@@ -3,6 +3,7 @@
 #include <cctype>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "game/progress/Profile.h"
@@ -17,16 +18,23 @@ namespace {
 class ProfileTest : public ::testing::Test {
 protected:
     fs::path File(const char* name) const { return folder.Saves() / name; }
+    // The game started (again) over the folder; its profile.
+    Profile& Start() {
+        run.reset();
+        run = std::make_unique<GameRun>(folder.Path());
+        return run->GetProfile();
+    }
 
     TempDataFolder folder;
     engine::LogCapture log;
+    std::unique_ptr<GameRun> run;
 };
 
 constexpr const char* KidA = R"({"Place":-1,"Mood":80.0,"Id":"Kid A","Seen":false,"HarvestTime":0})";
 constexpr const char* KidB = R"({"Place":-1,"Mood":80.0,"Id":"Kid B","Seen":false,"HarvestTime":0})";
 
 TEST_F(ProfileTest, SaveKidAppendsEachChildOnceAndAlwaysRewrites) {
-    Profile profile(folder.Path(), nullptr);
+    Profile& profile = Start();
     profile.SaveKid("Kid A");
     EXPECT_EQ(ReadFile(File("Kids")), std::string("[") + KidA + "]");
     profile.SaveKid("Kid B");
@@ -42,7 +50,7 @@ TEST_F(ProfileTest, KidsSurviveARestartWithEveryField) {
     WriteFile(
         File("Kids"),
         R"([{"Place":3,"Mood":12.5,"Id":"Kid A","Seen":true,"HarvestTime":9007199254740993,"Extra":1}])");
-    Profile profile(folder.Path(), nullptr);
+    Profile& profile = Start();
     const auto kid = profile.GetKid("Kid A");
     ASSERT_NE(kid, nullptr);
     EXPECT_EQ(kid->Place, 3);
@@ -58,7 +66,7 @@ TEST_F(ProfileTest, KidsSurviveARestartWithEveryField) {
 
 TEST_F(ProfileTest, NullEntriesAreDroppedInMemoryByLookupsOnly) {
     WriteFile(File("Kids"), std::string("[null,") + KidA + ",null]");
-    Profile profile(folder.Path(), nullptr);
+    Profile& profile = Start();
     EXPECT_EQ(profile.GetKids()->size(), 3u) << "GetKids returns the list as stored";
     ASSERT_NE(profile.GetKid("Kid A"), nullptr);
     EXPECT_EQ(profile.GetKids()->size(), 2u) << "the walk stopped at the child";
@@ -71,7 +79,7 @@ TEST_F(ProfileTest, NullEntriesAreDroppedInMemoryByLookupsOnly) {
 
 TEST_F(ProfileTest, AKidWithoutIdMatchesNothing) {
     WriteFile(File("Kids"), R"([{"Id":null},{}])");
-    Profile profile(folder.Path(), nullptr);
+    Profile& profile = Start();
     EXPECT_FALSE(profile.HasKid(""));
     profile.SaveKid("Kid A");
     EXPECT_EQ(ReadFile(File("Kids")),
@@ -80,7 +88,7 @@ TEST_F(ProfileTest, AKidWithoutIdMatchesNothing) {
 }
 
 TEST_F(ProfileTest, GetAllChildrenReplacesTheCollection) {
-    Profile profile(folder.Path(), nullptr);
+    Profile& profile = Start();
     profile.SaveKid("Kid B");
     profile.GetKids()->front()->Seen = true;
     Children catalogue;
@@ -115,7 +123,7 @@ class ProfileGoldTest : public ProfileTest, public ::testing::WithParamInterface
 TEST_P(ProfileGoldTest, ClampsAtZeroAndNeverFails) {
     const GoldCase& c = GetParam();
     WriteFile(File("Gold"), std::to_string(c.Start));
-    Profile profile(folder.Path(), nullptr);
+    Profile& profile = Start();
     const bool ok =
         std::string(c.Operation) == "add" ? profile.AddGold(c.Amount) : profile.SubstractGold(c.Amount);
     EXPECT_TRUE(ok);
@@ -136,13 +144,14 @@ INSTANTIATE_TEST_SUITE_P(Gold, ProfileGoldTest,
                          GoldCaseName);
 
 TEST_F(ProfileTest, SwitchesDefaultOnAndGoldStartsEmpty) {
-    Profile profile(folder.Path(), nullptr);
+    Profile& profile = Start();
     EXPECT_TRUE(profile.HasGold(0));
     EXPECT_FALSE(profile.HasGold(1));
     EXPECT_TRUE(profile.LoadDefault(Var::MusicOn, true));
     EXPECT_TRUE(profile.LoadDefault(Var::SoundOn, true));
     EXPECT_TRUE(profile.LoadDefault(Var::VibroOn, true));
-    EXPECT_TRUE(fs::is_empty(folder.Saves()));
+    EXPECT_EQ(FileNames(folder.Saves()), std::vector<std::string>{"Progress"})
+        << "only the record the start writes: defaults are not saved, Gold stays unwritten";
 }
 
 }  // namespace

@@ -17,30 +17,30 @@ using Var = ProfileVariableType;
 
 namespace {
 
-// A game session as the level master runs it: one Profile over the data folder, recording
-// every level the progression asks to build.
+// A game session as the level master runs it: the game started over the data folder, recording
+// every level its progression asks to build.
 class Session {
 public:
-    Session(const fs::path& dataFolder, std::shared_ptr<const Levels> levels)
-        : _profile(std::make_unique<Profile>(dataFolder, std::move(levels))) {
-        _onLoadLevel =
-            _profile->GetProgress().OnLoadLevelEvent.Connect([this](const std::shared_ptr<Level>& level) {
-                Loaded.push_back(level ? level->Id : "<null>");
-                // Raised synchronously: the state is already the new level's.
-                LoadedNumbers.push_back(Progress().LevelNumber());
-            });
-        _profile->Init();
+    explicit Session(const fs::path& dataFolder, std::vector<fs::path> assets = ShippedAssets())
+        : _run(dataFolder, std::move(assets)) {
+        // The start ran Init, which raises nothing: recording from here misses no level.
+        _onLoadLevel = Progress().OnLoadLevelEvent.Connect([this](const std::shared_ptr<Level>& level) {
+            Loaded.push_back(level ? level->Id : "<null>");
+            // Raised synchronously: the state is already the new level's.
+            LoadedNumbers.push_back(Progress().LevelNumber());
+        });
     }
 
-    Profile& GetProfile() { return *_profile; }
-    roomhop::Progress& Progress() { return _profile->GetProgress(); }
-    int32_t Loop() { return _profile->LoadDefault<int32_t>(Var::Loop, 0); }
+    Profile& GetProfile() { return _run.GetProfile(); }
+    roomhop::Progress& Progress() { return GetProfile().GetProgress(); }
+    std::shared_ptr<const Levels> GetLevels() const { return _run.GetLevels(); }
+    int32_t Loop() { return GetProfile().LoadDefault<int32_t>(Var::Loop, 0); }
 
     std::vector<std::string> Loaded;
     std::vector<int32_t> LoadedNumbers;
 
 private:
-    std::unique_ptr<Profile> _profile;
+    GameRun _run;
     engine::Connection _onLoadLevel;
 };
 
@@ -50,19 +50,29 @@ std::string SavedRecord(const TempDataFolder& folder) {
 
 class ProgressTest : public ::testing::Test {
 protected:
-    std::unique_ptr<Session> Start() {
-        auto s = std::make_unique<Session>(folder.Path(), levels);
-        s->Progress().ContinueInitialize();
-        return s;
+    // The game (re)started over the folder; the session is kept here, so a relaunch ends the
+    // previous run before the next one starts. `levels` becomes the catalogue it plays.
+    Session& Open(std::vector<fs::path> assets = ShippedAssets()) {
+        session.reset();
+        session = std::make_unique<Session>(folder.Path(), std::move(assets));
+        levels = session->GetLevels();
+        return *session;
+    }
+    // Opened and continued to the level to play, as the level master does.
+    Session* Start() {
+        Open().Progress().ContinueInitialize();
+        return session.get();
     }
 
     TempDataFolder folder;
-    std::shared_ptr<Levels> levels = ShippedLevels();
+    TempDataFolder overlay;
     engine::LogCapture log;
+    std::shared_ptr<const Levels> levels;
+    std::unique_ptr<Session> session;
 };
 
 TEST_F(ProgressTest, AFirstStartWritesTheNewRecordAndPlaysTheFirstTutorialLevel) {
-    Session s(folder.Path(), levels);
+    Session& s = Open();
     EXPECT_EQ(SavedRecord(folder),
               R"({"Stage":{"Number":0,"Levels":[{"Id":"Tutorial 1","Group":1,"Style":0},)"
               R"({"Id":"Tutorial 2","Group":1,"Style":0}],"IsRandom":false},"LastStages":2,"LastLevel":0,)"
@@ -176,7 +186,11 @@ TEST_F(ProgressTest, TheHeroAndSkinPersistUntilCleared) {
 }
 
 TEST_F(ProgressTest, EverySaveRaisesTheProfileChangeEvent) {
-    Profile profile(folder.Path(), levels);
+    Open();
+    // A second profile over the running game, watched from before its Init, starting a new game
+    // as the game master's did.
+    fs::remove(folder.Saves() / "Progress");
+    Profile profile;
     int progressChanges = 0;
     const engine::Object watcher;
     profile.Subscribe(watcher, [&](const ValueChange<Var>& c) {
@@ -184,7 +198,11 @@ TEST_F(ProgressTest, EverySaveRaisesTheProfileChangeEvent) {
         ++progressChanges;
         ASSERT_NE(c.Become.As<std::shared_ptr<ProgressDto>>(), nullptr);
     });
+    int raised = 0;
+    const engine::Connection onLoad =
+        profile.GetProgress().OnLoadLevelEvent.Connect([&](const std::shared_ptr<Level>&) { ++raised; });
     profile.Init();
+    EXPECT_EQ(raised, 0) << "Init builds nothing";
     const int afterInit = progressChanges;
     EXPECT_GE(afterInit, 3) << "start stage, start level and the end of Init each save";
     profile.GetProgress().SetCharacterSkin("Crown");
@@ -259,11 +277,11 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(ProgressTest, ASavedIdSelectsTheFirstCatalogueLevelWithIt) {
-    const std::shared_ptr<const Levels> twice = Levels::FromJson(R"({"Stages":[
+    const char* twice = R"({"Stages":[
         {"Number":0,"Levels":[{"Id":"a","Style":4,"Type":0}]},
-        {"Number":1,"Levels":[{"Id":"b","Type":1},{"Id":"a","Style":7,"Type":1}]}]})");
+        {"Number":1,"Levels":[{"Id":"b","Type":1},{"Id":"a","Style":7,"Type":1}]}]})";
     WriteFile(folder.Saves() / "Progress", Record(R"([{"Id":"b"},{"Id":"a"}])", 1));
-    Session s(folder.Path(), twice);
+    Session& s = Open(ShippedAssetsWithLevels(overlay.Path(), twice));
     ASSERT_NE(s.Progress().CurrentLevel(), nullptr);
     EXPECT_EQ(s.Progress().CurrentLevel()->Id, "a");
     EXPECT_EQ(s.Progress().CurrentLevel()->Style, 4) << "the earlier stage's, as GetLevelById finds it";
@@ -322,12 +340,13 @@ TEST_F(ProgressTest, ALevelOutsideTheStageIsRaisedButNotStarted) {
 }
 
 TEST_F(ProgressTest, NavigationQueriesFollowGroupsAndStages) {
-    const auto catalogue = Levels::FromJson(R"({"Stages":[
+    Session& s = Open(ShippedAssetsWithLevels(overlay.Path(), R"({"Stages":[
         {"Number":0,"Levels":[{"Id":"u1","Group":1,"Type":1},{"Id":"u2","Group":1,"Type":1},
                               {"Id":"u3","Group":2,"Type":1}]},
         {"Number":1,"Levels":[{"Id":"v1","Group":1,"Type":1}]},
-        {"Number":2,"IsRandom":true,"Levels":[{"Id":"r1","Type":2}]}]})");
-    Session s(folder.Path(), catalogue);
+        {"Number":2,"IsRandom":true,"Levels":[{"Id":"r1","Type":2}]}]})"));
+    const auto catalogue = s.GetLevels();
+    ASSERT_NE(catalogue, nullptr);
     Progress& p = s.Progress();
     // No tutorial stage: play starts in the first usual stage.
     ASSERT_EQ(p.CurrentLevel()->Id, "u1");
@@ -367,16 +386,22 @@ TEST_F(ProgressTest, ACatalogueWithoutLevelsRaisesNothingToPlayButNeverCrashes) 
     for (const char* text : catalogues) {
         SCOPED_TRACE(text);
         TempDataFolder data;
-        Session s(data.Path(), Levels::FromJson(text));
-        s.Progress().ContinueInitialize();
-        s.Progress().CompleteLevel(true);
-        s.Progress().LoadNextLevel();
-        s.Progress().RestartLevel();
-        EXPECT_EQ(s.Loaded, (std::vector<std::string>{"<null>", "<null>", "<null>"}));
-        Session again(data.Path(), Levels::FromJson(text));
+        TempDataFolder assets;
+        {
+            Session s(data.Path(), ShippedAssetsWithLevels(assets.Path(), text));
+            ASSERT_NE(s.GetLevels(), nullptr) << "the catalogue reads, it only holds no level";
+            s.Progress().ContinueInitialize();
+            s.Progress().CompleteLevel(true);
+            s.Progress().LoadNextLevel();
+            s.Progress().RestartLevel();
+            EXPECT_EQ(s.Loaded, (std::vector<std::string>{"<null>", "<null>", "<null>"}));
+        }
+        Session again(data.Path(), ShippedAssetsWithLevels(assets.Path(), text));
         EXPECT_EQ(again.Progress().CurrentLevel(), nullptr);
     }
-    Session none(folder.Path(), nullptr);
+    // No catalogue loader at all: a game master without its template.
+    Session none(folder.Path(), {overlay.Path()});
+    ASSERT_EQ(none.GetLevels(), nullptr);
     none.Progress().ContinueInitialize();
     EXPECT_EQ(none.Loaded, std::vector<std::string>{"<null>"});
 }

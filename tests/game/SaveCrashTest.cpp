@@ -24,9 +24,15 @@ namespace {
 // What the game does when a level is won, over and over. Round r sets r gold, collects child r
 // and moves to the next level, making LevelNumber r; a player restarted after a kill goes on from
 // its saved LevelNumber. So at any moment LevelNumber <= kids <= gold <= LevelNumber + 1.
-[[noreturn]] void PlayUntilKilled(const fs::path& dataFolder, const std::shared_ptr<const Levels>& levels) {
-    Profile profile(dataFolder, levels);
-    profile.Init();
+// The player starts the whole game; `ready` gets a byte once its engine exists, so the parent's
+// delays count from the game master's start (which reads and writes the saves) and not from the
+// engine's set-up.
+[[noreturn]] void PlayUntilKilled(const fs::path& dataFolder, int ready) {
+    GameRun game(dataFolder, ShippedAssets(), [ready] {
+        const char byte = 1;
+        if (::write(ready, &byte, 1) != 1) ::_exit(4);
+    });
+    Profile& profile = game.GetProfile();
     for (int i = 0; i < 1000000; ++i) {
         const int32_t round = profile.GetProgress().LevelNumber() + 1;
         profile.Set<int32_t>(Var::Gold, round, true);
@@ -46,18 +52,35 @@ struct CrashRun {
 // each kill.
 CrashRun KillRepeatedly(const fs::path& parent, int maxDelayMicros, std::chrono::milliseconds budget) {
     TempDataFolder folder(parent);
-    const std::shared_ptr<const Levels> levels = ShippedLevels();
     std::mt19937 random(20240611);
     std::uniform_int_distribution<int> delayMicros(0, maxDelayMicros);
     const auto deadline = std::chrono::steady_clock::now() + budget;
     CrashRun run;
     while (run.Kills < 400 && std::chrono::steady_clock::now() < deadline) {
+        int ready[2];
+        if (::pipe(ready) != 0) {
+            ADD_FAILURE() << "pipe failed";
+            break;
+        }
         const pid_t child = ::fork();
         if (child < 0) {
             ADD_FAILURE() << "fork failed";
             break;
         }
-        if (child == 0) PlayUntilKilled(folder.Path(), levels);
+        if (child == 0) {
+            ::close(ready[0]);
+            PlayUntilKilled(folder.Path(), ready[1]);
+        }
+        ::close(ready[1]);
+        char byte = 0;
+        const bool started = ::read(ready[0], &byte, 1) == 1;
+        ::close(ready[0]);
+        if (!started) {
+            ADD_FAILURE() << "the player never made its engine";
+            ::kill(child, SIGKILL);
+            ::waitpid(child, nullptr, 0);
+            break;
+        }
         std::this_thread::sleep_for(std::chrono::microseconds(delayMicros(random)));
         ::kill(child, SIGKILL);
         int status = 0;
