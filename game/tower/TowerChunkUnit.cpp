@@ -123,7 +123,7 @@ void TowerChunkUnit::SetHeightForLabel() {
     float top = std::numeric_limits<float>::lowest();
     for (engine::SpriteRenderer* r :
          GetSceneObject().GetComponentsInChildren<engine::SpriteRenderer>(false)) {
-        if (!r->IsActiveAndEnabled()) continue;
+        if (!r->IsEnabled()) continue;  // OnCreate may run before the renderers are enabled
         const float t = r->GetTransform().GetPosition().y + r->GetBounds().Size.y * 0.5f;
         if (t > top) top = t;
     }

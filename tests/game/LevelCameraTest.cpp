@@ -41,8 +41,7 @@ protected:
         RegisterGameComponents(eng->GetRegistry());
         auto rig = eng->GetResources().Load<engine::Template>("Test/CameraRig");
         ASSERT_TRUE(rig);
-        engine::SceneObject* root = engine::Instantiate(eng->GetScene(), *rig);
-        ASSERT_NE(root, nullptr);
+        engine::SceneObject* root = &engine::Instantiate(eng->GetScene(), *rig);
         root->GetTransform().SetPosition({0, 0, -10});
         camera = root->GetComponent<LevelCamera>();
         view = root->FindChild("Main Camera")->GetComponent<engine::Camera>();

@@ -197,13 +197,22 @@ TEST_F(PlatformRecordReplay, ARecordedSessionReplaysHeadlessToTheSameState) {
 TEST_F(PlatformRecordReplay, ASignalEndsTheRunAndTheRecordingIsStillWritten) {
     RunOptions recording = Options("stopped");
     recording.Record = _dir / "session.json";
-    StopSignals::Install();
-    Application app(recording);
-    ASSERT_EQ(app.Start(), 0);
-    Play(app, 20);  // the first tap on the hero
-    std::raise(SIGTERM);
-    EXPECT_FALSE(app.Tick());
-    EXPECT_EQ(app.Finish(), 128 + SIGTERM);
+    // In a child: the noted signal stays for the life of the process.
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        StopSignals::Install();
+        Application app(recording);
+        if (app.Start() != 0) ::_exit(100);
+        Play(app, 20);  // the first tap on the hero
+        std::raise(SIGTERM);
+        const bool ranOn = app.Tick();
+        ::_exit(ranOn ? 101 : app.Finish());
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 128 + SIGTERM);
     const Json script = Json::parse(ReadAll(recording.Record));
     ASSERT_EQ(script.size(), 4u) << script.dump();
     EXPECT_EQ(script[2]["do"], "press");
