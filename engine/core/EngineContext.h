@@ -23,6 +23,7 @@ class Input;
 class AudioSystem;
 class Preferences;
 class ComponentRegistry;
+class AnimationSystem;
 
 struct EngineSettings {
     uint32_t Seed = 1;
@@ -63,6 +64,7 @@ public:
     AudioSystem& GetAudio() { return *_audio; }
     Preferences& GetPreferences() { return *_preferences; }
     ComponentRegistry& GetRegistry() { return *_registry; }
+    AnimationSystem& GetAnimation() { return *_animation; }
 
     bool IsQuitRequested() const { return _quitRequested; }
     void RequestQuit() { _quitRequested = true; }
@@ -87,6 +89,7 @@ protected:
     AudioSystem* _audio = nullptr;
     Preferences* _preferences = nullptr;
     ComponentRegistry* _registry = nullptr;
+    AnimationSystem* _animation = nullptr;
 
 private:
     EngineContext* _previous = nullptr;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/animation/AnimationSystem.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/input/Input.h"
 #include "engine/io/Preferences.h"
@@ -48,6 +49,8 @@ Engine::Engine(EngineSettings settings) : EngineContext(std::move(settings)) {
     _tasks = _tasksOwned.get();
     _tweensOwned = std::make_unique<TweenManager>(*this);
     _tweens = _tweensOwned.get();
+    _animationOwned = std::make_unique<AnimationSystem>(*this);
+    _animation = _animationOwned.get();
     _sceneOwned = std::make_unique<Scene>(*this);
     _scene = _sceneOwned.get();
     // The scene knows nothing of frame tasks; the tasks end with their component's activity.
@@ -57,6 +60,7 @@ Engine::Engine(EngineSettings settings) : EngineContext(std::move(settings)) {
 Engine::~Engine() {
     _sceneOwned.reset();  // destruction hooks may still use every service
     _scene = nullptr;
+    _animationOwned.reset();
     _tweensOwned.reset();
     _tasksOwned.reset();
     _physicsOwned.reset();
@@ -106,6 +110,8 @@ void Engine::Frame(float realDeltaSeconds) {
     _scene->RunFrame();
     _tasks->Resume();
     _tweens->Advance();
+    // Followers (cameras, equipment holders) run after this and see the animated pose.
+    _animation->Advance();
     _scene->RunAfterFrame();
     // Once everything has moved: the one layout of the frame, drawn now and routed against the next
     // frame. A component destroyed below stays in the tree as a dead handle; consumers skip it.

@@ -47,10 +47,11 @@ public:
     //   4. per-frame hooks      OnFrame
     //   5. frame tasks          resumed after the hooks, so a task sees this frame's state
     //   6. tweens               advanced after game code moved things, so tweens win
-    //   7. after-frame hooks    OnAfterFrame (cameras, joint chains follow final positions)
-    //   8. layout               the interface is laid out and its tree built, once
-    //   9. draw list            built from the settled scene and that tree, handed to the back end
-    //  10. deferred destruction last, so nothing of this frame meets a freed object
+    //   7. animators            posed after the tweens, so a clip has the last word on its parts
+    //   8. after-frame hooks    OnAfterFrame (cameras, joint chains follow final positions)
+    //   9. layout               the interface is laid out and its tree built, once
+    //  10. draw list            built from the settled scene and that tree, handed to the back end
+    //  11. deferred destruction last, so nothing of this frame meets a freed object
     void Frame(float realDeltaSeconds);
 
     // The back end the frame's draw list goes to (null: none).
@@ -104,6 +105,7 @@ private:
     std::unique_ptr<PhysicsWorld> _physicsOwned;
     std::unique_ptr<TaskScheduler> _tasksOwned;
     std::unique_ptr<TweenManager> _tweensOwned;
+    std::unique_ptr<AnimationSystem> _animationOwned;
     std::unique_ptr<Scene> _sceneOwned;  // last member: destroyed first, while the services exist
 };
 

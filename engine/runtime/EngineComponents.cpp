@@ -1,5 +1,6 @@
 #include "engine/runtime/EngineComponents.h"
 
+#include "engine/animation/AnimationComponents.h"
 #include "engine/audio/AudioComponents.h"
 #include "engine/particles/ParticleComponents.h"
 #include "engine/physics/PhysicsComponents.h"
@@ -18,6 +19,7 @@ void RegisterEngineComponents(ComponentRegistry& registry) {
     RegisterAudioComponents(registry);
     RegisterTileMapComponents(registry);
     RegisterParticleComponents(registry);
+    RegisterAnimationComponents(registry);
 }
 
 }  // namespace engine

@@ -1,7 +1,11 @@
 #include "game/characters/CharacterComponents.h"
 
 #include "engine/scene/ComponentRegistry.h"
+#include "game/characters/CharacterKid.h"
+#include "game/characters/CharacterModel.h"
+#include "game/characters/CharacterRiggedModel.h"
 #include "game/characters/ChildSlotCommon.h"
+#include "game/characters/SkinRig.h"
 #include "game/characters/WindowNewKid.h"
 #include "game/characters/WindowSelectCharacter.h"
 
@@ -17,6 +21,11 @@ void RegisterCharacterComponents(engine::ComponentRegistry& registry) {
     // The birth overlay and the child card.
     registry.Register<WindowNewKid>("WindowNewKid");
     registry.Register<ChildSlotCommon>("ChildSlotCommon").Expose("OnClick", &ChildSlotCommon::OnClick);
+    // The rigged model and its skins.
+    registry.Register<CharacterModel>("CharacterModel");
+    registry.Register<CharacterKid>("CharacterKid");
+    registry.Register<CharacterRiggedModel>("CharacterRiggedModel");
+    registry.Register<SkinRig>("SkinRig");
 }
 
 }  // namespace roomhop
