@@ -30,8 +30,8 @@ struct CatalogueFixture : ::testing::Test {
         settings.DataFolder = overlay.Path() / "data";
         settings.AssetRoots = {ROOMHOP_ASSETS_DIR, overlay.Path() / "assets"};
         engine = std::make_unique<engine::Engine>(settings);
-        RegisterGameComponents(
-            engine->GetRegistry());  // the shipped character templates hold the game's types
+        // The shipped character templates hold the game's types.
+        RegisterGameComponents(engine->GetRegistry());
         data = std::make_unique<DataBase>(engine->GetResources());
     }
     void Overlay(const std::string& path, const std::string& text) {
