@@ -305,6 +305,11 @@ TEST(CharacterRiggedModelTest, TheShippedHumanRigsPlayEveryKeyOnEveryLook) {
                         << state.Name << ": " << curve.Path;
             }
         }
+        // the holder sits just past the shown look's front hand
+        f.Run(1);
+        const auto& hand = rig->CurrentSkin()->Object->FindChild("Hips/Torso/ArmR/HandR")->GetTransform();
+        EXPECT_NEAR(glm::distance(model->GetEquip()->GetPosition(), hand.TransformPoint({0, -0.14f, 0})), 0,
+                    1e-4f);
         // a punch lands and the model can die
         bool landed = false;
         model->PlayAnim("Attack", [&] { landed = true; });
