@@ -1,5 +1,5 @@
-// 100 animators of 10 curves each (positions, rotations and scales of ten parts, three keys a
-// curve, looping), in a steady state: the whole frame, and the animation phase alone. The
+// 100 animators of 10 curves each (positions, rotations about Z and scales of ten parts, three
+// keys a curve, looping), in a steady state: the whole frame, and the animation phase alone. The
 // "allocs/frame" counter counts heap allocations during the timed frames (it must stay 0).
 // Run: roomhop_bench --benchmark_filter=Animat
 #include <benchmark/benchmark.h>
@@ -52,10 +52,13 @@ struct Crowd {
         for (int i = 0; i < kParts; ++i) {
             const P kind = kinds[i % 3];
             const glm::vec4 base = kind == P::Scale ? glm::vec4(1, 1, 1, 0) : glm::vec4(0);
+            // limbs swing about Z; parts move and stretch in the plane
+            const glm::vec4 swing =
+                kind == P::Rotation ? glm::vec4(0, 0, 15, 0) : glm::vec4(0.2f, 0.3f, 0, 0);
             curves.push_back({"Part" + std::to_string(i),
                               kind,
                               {{0, base, nullptr, false},
-                               {0.5f, base + glm::vec4(0.2f, 0.3f, 15, 0), nullptr, false},
+                               {0.5f, base + swing, nullptr, false},
                                {1, base, nullptr, false}}});
         }
         const auto clip = AnimationClip::Create(1, true, std::move(curves));
