@@ -280,7 +280,12 @@ void Animator::Apply(const Binding& b, const AnimationClip::Curve& curve, float 
             tr.SetLocalPosition(glm::vec3(v));
             break;
         case P::Rotation:
-            tr.SetLocalEulerAngles(glm::vec3(v));
+            if (v.x == 0 && v.y == 0) {  // a turn about Z alone, the usual limb swing: one sine, not three
+                const float half = glm::radians(v.z) * 0.5f;
+                tr.SetLocalRotation(glm::quat(std::cos(half), 0, 0, std::sin(half)));
+            } else {
+                tr.SetLocalEulerAngles(glm::vec3(v));
+            }
             break;
         case P::Scale:
             tr.SetLocalScale(glm::vec3(v));

@@ -18,14 +18,14 @@ void RegisterCharacterComponents(engine::ComponentRegistry& registry) {
         .Expose("Click", &WindowSelectCharacter::Click)
         .Expose("OnClickSelect", &WindowSelectCharacter::OnClickSelect);
 
+    // The birth overlay and the child card.
+    registry.Register<WindowNewKid>("WindowNewKid");
+    registry.Register<ChildSlotCommon>("ChildSlotCommon").Expose("OnClick", &ChildSlotCommon::OnClick);
     // The rigged model and its skins.
     registry.Register<CharacterModel>("CharacterModel");
     registry.Register<CharacterKid>("CharacterKid");
     registry.Register<CharacterRiggedModel>("CharacterRiggedModel");
     registry.Register<SkinRig>("SkinRig");
-    // The birth overlay and the child card.
-    registry.Register<WindowNewKid>("WindowNewKid");
-    registry.Register<ChildSlotCommon>("ChildSlotCommon").Expose("OnClick", &ChildSlotCommon::OnClick);
 }
 
 }  // namespace roomhop

@@ -1,6 +1,7 @@
 #include "game/characters/SkinRig.h"
 
-#include <ranges>
+#include <numeric>
+#include <vector>
 
 #include "engine/scene/FieldTable.h"
 #include "game/core/GameMaster.h"
@@ -23,7 +24,9 @@ const SkinRig::SkinObject* SkinRig::CurrentSkin() const {
 
 int SkinRig::ForceRandom() {
     if (_skins.empty()) return -1;
-    const int index = Utils::RandomElement(std::views::iota(0, int(_skins.size())));
+    std::vector<int> indices(_skins.size());
+    std::iota(indices.begin(), indices.end(), 0);
+    const int index = Utils::RandomElement(indices);
     Show(size_t(index));
     return index;
 }

@@ -1,9 +1,13 @@
 #include "game/tower/TowerComponents.h"
 
 #include "engine/scene/ComponentRegistry.h"
+#include "game/tower/Boss.h"
 #include "game/tower/DragHandler.h"
 #include "game/tower/LevelCamera.h"
 #include "game/tower/TowerChunk.h"
+#include "game/tower/TowerChunkCharacter.h"
+#include "game/tower/TowerChunkCharacterAi.h"
+#include "game/tower/TowerChunkCharacterPlayer.h"
 #include "game/tower/TowerChunkItem.h"
 #include "game/tower/TowerChunkSkin.h"
 #include "game/tower/TowerChunkUnit.h"
@@ -25,6 +29,11 @@ void RegisterTowerComponents(engine::ComponentRegistry& registry) {
     // Camera and drag input.
     registry.Register<LevelCamera>("LevelCamera");
     registry.Register<DragHandler>("DragHandler");
+    // Character units and the boss.
+    registry.Register<TowerChunkCharacter>("TowerChunkCharacter");
+    registry.Register<TowerChunkCharacterAi>("TowerChunkCharacterAi");
+    registry.Register<TowerChunkCharacterPlayer>("TowerChunkCharacterPlayer");
+    registry.Register<Boss>("Boss");
 }
 
 }  // namespace roomhop

@@ -18,6 +18,8 @@
 #include "engine/templates/Instantiate.h"
 #include "engine/templates/Template.h"
 #include "engine/tween/TweenManager.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -257,17 +259,21 @@ TEST(AnimationTest, ClipsWinOverTweensAndFollowersSeeThePose) {
     EXPECT_NEAR(follower.Seen, 0.5f, 1e-5f);
 }
 
-TEST(AnimationTest, MissingPartsAreSkippedAndUnknownStatesReported) {
+TEST(AnimationTest, MissingPartsAreSkippedImagesTakeColoursAndUnknownStatesAreReported) {
     Rig rig;
-    const auto clip =
-        AnimationClip::Create(2, true,
-                              {C("Body/Tail", P::Position, {K(0, {5, 5, 5, 0})}),
-                               C("Body/Arm", P::Position, {K(0, {0, 0, 0, 0}), K(2, {2, 0, 0, 0})}),
-                               C("Body/Arm", P::Color, {K(0, {1, 0, 0, 1})})});  // the arm has no renderer
+    const auto clip = AnimationClip::Create(
+        2, true,
+        {C("Body/Tail", P::Position, {K(0, {5, 5, 5, 0})}),
+         C("Body/Arm", P::Position, {K(0, {0, 0, 0, 0}), K(2, {2, 0, 0, 0})}),
+         C("Body/Arm", P::Color, {K(0, {1, 0, 0, 1})}),       // the arm has no renderer
+         C("Body/Hat", P::Color, {K(0, {0, 1, 0, 0.5f})})});  // the hat is an interface image
+    rig.Hat.AddComponent<RectTransform>();
+    auto& image = rig.Hat.AddComponent<Image>();
     LogCapture log;
     Animator& a = rig.With(OneState(clip));
     rig.Run(4);
     EXPECT_NEAR(rig.ArmPos().x, 0.5f, 1e-5f);
+    EXPECT_EQ(image.GetColor(), Color(0, 1, 0, 0.5f));
     EXPECT_TRUE(log.Errors().empty());
 
     EXPECT_TRUE(a.HasState("Idle"));

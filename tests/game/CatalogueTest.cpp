@@ -13,6 +13,7 @@
 #include "game/characters/Children.h"
 #include "game/characters/Couples.h"
 #include "game/core/DataBase.h"
+#include "game/core/GameComponents.h"
 #include "tests/game/ProfileTestSupport.h"
 
 using namespace roomhop;
@@ -29,6 +30,8 @@ struct CatalogueFixture : ::testing::Test {
         settings.DataFolder = overlay.Path() / "data";
         settings.AssetRoots = {ROOMHOP_ASSETS_DIR, overlay.Path() / "assets"};
         engine = std::make_unique<engine::Engine>(settings);
+        // The shipped character templates hold the game's types.
+        RegisterGameComponents(engine->GetRegistry());
         data = std::make_unique<DataBase>(engine->GetResources());
     }
     void Overlay(const std::string& path, const std::string& text) {

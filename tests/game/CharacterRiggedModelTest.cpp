@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/animation/AnimationClip.h"
 #include "engine/animation/Animator.h"
+#include "engine/animation/AnimatorController.h"
 #include "engine/core/Log.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
@@ -268,6 +270,55 @@ TEST(CharacterRiggedModelTest, SkinRigsFollowTheStoredSkinUnlessDisabled) {
     f.eng->GetScene().DestroyImmediate(own.GetSceneObject());
     progress.SetCharacterSkin("green");
     EXPECT_EQ(f.ShownSkin(rigA), "green");
+}
+
+// The shipped human rigs: a path that finds nothing is skipped silently at play, so a typo in a
+// clip or a renamed part would only show as a limb that never moves. Checked here instead.
+TEST(CharacterRiggedModelTest, TheShippedHumanRigsPlayEveryKeyOnEveryLook) {
+    ModelFixture f;
+    for (const char* name :
+         {"CharacterEurMale", "CharacterEurFemale", "CharacterAfrMale", "CharacterAfrFemale"}) {
+        SCOPED_TRACE(name);
+        const auto tmpl =
+            f.eng->GetResources().Load<engine::Template>(std::string("Game/Prefabs/Characters/3D/") + name);
+        ASSERT_TRUE(tmpl);
+        auto* model = engine::Instantiate(f.eng->GetScene(), *tmpl).GetComponent<CharacterRiggedModel>();
+        ASSERT_NE(model, nullptr);
+        f.Run(2);
+        SkinRig* rig = model->Skin();
+        ASSERT_NE(rig, nullptr);
+        ASSERT_EQ(rig->Skins().size(), 3u);
+        for (const char* key : {"Idle", "Idle1", "Idle2", "Attack", "AttackEquip", "Love", "Cry", "GetGift"})
+            EXPECT_TRUE(model->HasAnimation(key)) << key;
+        for (const auto& look : rig->Skins()) {
+            SCOPED_TRACE(look.Name);
+            ASSERT_TRUE(look.Object && look.Wear);
+            auto* animator = look.Object->GetComponent<engine::Animator>();
+            ASSERT_TRUE(animator && animator->GetController());
+            for (const auto& row : model->Animations())
+                for (const auto& state : row.Animations)
+                    EXPECT_TRUE(animator->HasState(state)) << state;
+            for (const auto& state : animator->GetController()->GetStates()) {
+                ASSERT_TRUE(state.Clip) << state.Name;
+                for (const auto& curve : state.Clip->GetCurves())
+                    EXPECT_NE(look.Object->FindChild(curve.Path), nullptr)
+                        << state.Name << ": " << curve.Path;
+            }
+        }
+        // the holder sits just past the shown look's front hand
+        f.Run(1);
+        const auto& hand = rig->CurrentSkin()->Object->FindChild("Hips/Torso/ArmR/HandR")->GetTransform();
+        EXPECT_NEAR(glm::distance(model->GetEquip()->GetPosition(), hand.TransformPoint({0, -0.14f, 0})), 0,
+                    1e-4f);
+        // a punch lands and the model can die
+        bool landed = false;
+        model->PlayAnim("Attack", [&] { landed = true; });
+        f.Run(4);
+        EXPECT_TRUE(landed);
+        model->Death();
+        EXPECT_TRUE(model->DeathLook()->IsActiveSelf());
+    }
+    EXPECT_TRUE(f.log.Errors().empty()) << f.log.Errors()[0];
 }
 
 }  // namespace
