@@ -4,6 +4,7 @@
 #include "game/tower/Boss.h"
 #include "game/tower/DragHandler.h"
 #include "game/tower/LevelCamera.h"
+#include "game/tower/PlayerController.h"
 #include "game/tower/TowerChunk.h"
 #include "game/tower/TowerChunkCharacter.h"
 #include "game/tower/TowerChunkCharacterAi.h"
@@ -34,6 +35,8 @@ void RegisterTowerComponents(engine::ComponentRegistry& registry) {
     registry.Register<TowerChunkCharacterAi>("TowerChunkCharacterAi");
     registry.Register<TowerChunkCharacterPlayer>("TowerChunkCharacterPlayer");
     registry.Register<Boss>("Boss");
+    // The hero's controller: drops, encounters, goals.
+    registry.Register<PlayerController>("PlayerController");
 }
 
 }  // namespace roomhop
