@@ -80,7 +80,6 @@ public:
     engine::Task LoveRoutine(engine::Ref<TowerChunkCharacter> a, Callback onEnd);
     engine::Task GetItemRoutine(engine::Ref<TowerChunkItem> b, Callback onEnd);
     engine::Task LoveBossRoutine();
-    engine::Task BossFinale(TowerChunkCharacterPlayer& hero);
     // Ends the level as lost, once.
     void Death();
 
@@ -97,6 +96,7 @@ protected:
 
 private:
     void ShowIntro();
+    engine::Task BossFinale(TowerChunkCharacterPlayer& hero);
     // The pan from the hero's room to the far end of the level and back.
     void PanIntro(LevelCamera& camera, TowerChunk& current, bool hasBoss);
     void SetBusy(bool a) { _isBusy = a; }

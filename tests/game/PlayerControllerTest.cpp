@@ -214,6 +214,7 @@ TEST_F(PlayerControllerTest, DropDuringTheWaitBeforeTheNextEncounterMeetsEachUni
 TEST_F(PlayerControllerTest, SelectingAHeroMidLevelKeepsTheModelSavesReportsAndReplaysTheIntro) {
     Start(Case({Tower(0, 0, {Empty}), Tower(1, 4, {{Ai("Lady", "Female", 1)}})}));
     const CharacterRiggedModel* model = Hero().Model();
+    ASSERT_NE(model, nullptr);
     events.clear();
     controller->SelectCharacter(CharacterType::Afr, SexType::Female);
     EXPECT_EQ(Hero().Type, CharacterType::Afr);
