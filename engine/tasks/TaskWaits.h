@@ -6,6 +6,7 @@
 //   co_await WaitRealSeconds(s);      s seconds of real time, paused or not
 //   co_await WaitUntil([&]{...});     the first frame in which the condition is true
 // The waits can only be awaited inside a Task.
+#include <type_traits>
 #include <utility>
 
 #include "engine/core/Compat.h"  // <coroutine>
@@ -47,9 +48,13 @@ struct WaitRealSeconds : TaskWait {
     explicit WaitRealSeconds(float seconds) : TaskWait{TaskRecord::WaitKind::RealSeconds, seconds} {}
 };
 
-// The condition lives in the awaiting coroutine's frame; it is asked once a frame.
+// The condition lives in the awaiting coroutine's frame; it is asked once a frame. It must own
+// nothing (capture references or plain pointers): GCC 12 can destroy a temporary awaited in a
+// coroutine twice, which is harmless only for a trivially destructible condition.
 template <class F>
 struct WaitUntil : TaskWait {
+    static_assert(std::is_trivially_destructible_v<F>,
+                  "a WaitUntil condition must own nothing: capture references or plain pointers");
     explicit WaitUntil(F condition)
         : TaskWait{TaskRecord::WaitKind::Until, 0, &Ask}, Condition(std::move(condition)) {}
     mutable F Condition;
