@@ -5,7 +5,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <iostream>
 #include <random>
 #include <string>
@@ -26,12 +28,13 @@ namespace {
 // its saved LevelNumber. So at any moment LevelNumber <= kids <= gold <= LevelNumber + 1.
 // The player starts the whole game; `ready` gets a byte once its engine exists, so the parent's
 // delays count from the game master's start (which reads and writes the saves) and not from the
-// engine's set-up.
+// engine's set-up, and a second byte once that start is over.
 [[noreturn]] void PlayUntilKilled(const fs::path& dataFolder, int ready) {
-    GameRun game(dataFolder, ShippedAssets(), [ready] {
-        const char byte = 1;
+    const char byte = 1;
+    GameRun game(dataFolder, ShippedAssets(), [ready, byte] {
         if (::write(ready, &byte, 1) != 1) ::_exit(4);
     });
+    if (::write(ready, &byte, 1) != 1) ::_exit(4);
     Profile& profile = game.GetProfile();
     for (int i = 0; i < 1000000; ++i) {
         const int32_t round = profile.GetProgress().LevelNumber() + 1;
@@ -49,13 +52,15 @@ struct CrashRun {
 };
 
 // Forks a player and kills it after a random delay, again and again, checking the files after
-// each kill.
+// each kill. The first player is timed through its start, so the delays reach `maxDelayMicros`
+// past the start however long the start takes on this build (a sanitizer's is many times slower).
 CrashRun KillRepeatedly(const fs::path& parent, int maxDelayMicros, std::chrono::milliseconds budget) {
     TempDataFolder folder(parent);
     std::mt19937 random(20240611);
     std::uniform_int_distribution<int> delayMicros(0, maxDelayMicros);
     const auto deadline = std::chrono::steady_clock::now() + budget;
     CrashRun run;
+    int startMicros = -1;
     while (run.Kills < 400 && std::chrono::steady_clock::now() < deadline) {
         int ready[2];
         if (::pipe(ready) != 0) {
@@ -74,6 +79,11 @@ CrashRun KillRepeatedly(const fs::path& parent, int maxDelayMicros, std::chrono:
         ::close(ready[1]);
         char byte = 0;
         const bool started = ::read(ready[0], &byte, 1) == 1;
+        const auto engineMade = std::chrono::steady_clock::now();
+        if (started && startMicros < 0 && ::read(ready[0], &byte, 1) == 1)
+            startMicros = static_cast<int>(std::chrono::duration_cast<std::chrono::microseconds>(
+                                               std::chrono::steady_clock::now() - engineMade)
+                                               .count());
         ::close(ready[0]);
         if (!started) {
             ADD_FAILURE() << "the player never made its engine";
@@ -81,7 +91,10 @@ CrashRun KillRepeatedly(const fs::path& parent, int maxDelayMicros, std::chrono:
             ::waitpid(child, nullptr, 0);
             break;
         }
-        std::this_thread::sleep_for(std::chrono::microseconds(delayMicros(random)));
+        const int delay = delayMicros(random);
+        std::this_thread::sleep_for(std::chrono::microseconds(
+            run.Kills == 0 ? delay
+                           : int64_t{delay} * (std::max(startMicros, 0) + maxDelayMicros) / maxDelayMicros));
         ::kill(child, SIGKILL);
         int status = 0;
         ::waitpid(child, &status, 0);
