@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <numbers>
 
 namespace engine {
@@ -16,6 +17,7 @@ constexpr std::array<std::pair<std::string_view, SynthEffect::Wave>, 5> kWaves{{
     {"noise", SynthEffect::Wave::Noise},
 }};
 constexpr int kMaxSampleRate = 192000;
+constexpr double kNoiseColour = 4;  // mixed-in noise is low-passed at this many times the pitch
 
 bool ReadNumber(const Json& j, const char* key, float lo, float hi, float& out, std::string& error) {
     const auto it = j.find(key);
@@ -48,6 +50,14 @@ std::string_view SynthEffect::WaveName(Wave w) {
     return "sine";
 }
 
+std::string SynthEffect::Key() const {
+    char key[320];
+    std::snprintf(key, sizeof key, "synth:%d:%g:%g:%g:%g:%g:%g:%g:%g:%g:%g:%g:%u", static_cast<int>(WaveType),
+                  StartPitch, EndPitch, Duration, Attack, Decay, Sustain, Release, Volume, VibratoRate,
+                  VibratoDepth, Noise, Seed);
+    return key;
+}
+
 std::optional<SynthEffect> SynthEffect::FromJson(const Json& j, std::string& error) {
     if (!j.is_object()) {
         error = "expected a JSON object";
@@ -72,7 +82,10 @@ std::optional<SynthEffect> SynthEffect::FromJson(const Json& j, std::string& err
                     ReadNumber(j, "decay", 0, kMaxDuration, e.Decay, error) &&
                     ReadNumber(j, "sustain", 0, 1, e.Sustain, error) &&
                     ReadNumber(j, "release", 0, kMaxDuration, e.Release, error) &&
-                    ReadNumber(j, "volume", 0, 1, e.Volume, error);
+                    ReadNumber(j, "volume", 0, 1, e.Volume, error) &&
+                    ReadNumber(j, "vibratoRate", 0, 100, e.VibratoRate, error) &&
+                    ReadNumber(j, "vibratoDepth", 0, 0.9f, e.VibratoDepth, error) &&
+                    ReadNumber(j, "noise", 0, 1, e.Noise, error);
     if (!ok) return std::nullopt;
     if (const auto it = j.find("seed"); it != j.end()) {
         if (!it->is_number_unsigned() || it->get<uint64_t>() > UINT32_MAX) {
@@ -119,7 +132,12 @@ std::vector<int16_t> SynthesizeEffect(const SynthEffect& effect, int sampleRate)
 
     const double startPitch = effect.StartPitch, endPitch = effect.EndPitch;
     const double volume = std::clamp<double>(effect.Volume, 0, 1);
+    const double vibratoRate = std::max<double>(effect.VibratoRate, 0);
+    const double vibratoDepth = std::clamp<double>(effect.VibratoDepth, 0, 0.9);
+    const double noiseMix = std::clamp<double>(effect.Noise, 0, 1);
     uint32_t noise = effect.Seed ? effect.Seed : 1;
+    uint32_t hiss = ~noise ? ~noise : 1;  // its own stream, so mixing noise in leaves the wave's alone
+    double hiss1 = 0, hiss2 = 0;          // the two filter stages
     double noiseValue = 0;
     long noiseStep = -1;
     double phase = 0;  // in cycles
@@ -151,9 +169,22 @@ std::vector<int16_t> SynthesizeEffect(const SynthEffect& effect, int sampleRate)
                 break;
             }
         }
+        double pitch = startPitch + (endPitch - startPitch) * (t / duration);
+        if (vibratoDepth > 0) pitch *= 1 + vibratoDepth * std::sin(2 * std::numbers::pi * vibratoRate * t);
+        if (noiseMix > 0) {
+            // White noise is a harsh hiss: two one-pole low-passes at a few times the pitch make
+            // a thud of a low tone and a swish of a high one. The gain puts back the level the
+            // filters take; tanh keeps the rare peaks inside full scale.
+            const double cutoff = std::clamp(kNoiseColour * pitch, 20.0, 0.45 * rate);
+            const double a = 1 - std::exp(-2 * std::numbers::pi * cutoff / rate), r2 = (1 - a) * (1 - a);
+            const double gain = 1 / std::sqrt(a * a * a * a * (1 + r2) / ((1 - r2) * (1 - r2) * (1 - r2)));
+            hiss1 += a * (static_cast<double>(NextNoise(hiss)) / UINT32_MAX * 2 - 1 - hiss1);
+            hiss2 += a * (hiss1 - hiss2);
+            wave = (1 - noiseMix) * wave + noiseMix * std::tanh(hiss2 * gain);
+        }
         const double level = std::clamp(wave * envelope(t) * volume, -1.0, 1.0);
         out[i] = static_cast<int16_t>(std::lround(level * 32767));
-        phase += (startPitch + (endPitch - startPitch) * (t / duration)) / rate;
+        phase += pitch / rate;
     }
     return out;
 }

@@ -21,15 +21,6 @@ constexpr int kRate = 48000;
 constexpr int kBufferFrames = 1024;  // about 21 ms: short enough for a tap's click
 constexpr size_t kMaxVoices = 64;
 
-// Same effect, same samples: the key is the effect's parameters.
-std::string SynthKey(const SynthEffect& e) {
-    char key[256];
-    std::snprintf(key, sizeof key, "synth:%d:%g:%g:%g:%g:%g:%g:%g:%g:%u", static_cast<int>(e.WaveType),
-                  e.StartPitch, e.EndPitch, e.Duration, e.Attack, e.Decay, e.Sustain, e.Release, e.Volume,
-                  e.Seed);
-    return key;
-}
-
 // On a Linux desktop without any sound server or card, trying SDL's drivers one after another
 // only fills the terminal with the sound library's complaints; look first.
 bool MaySoundDeviceExist() {
@@ -150,7 +141,7 @@ void SdlMixerAudioBackend::Mix(int16_t* out, int frames) {
 
 std::shared_ptr<const SdlMixerAudioBackend::Samples> SdlMixerAudioBackend::Decode(const AudioClip& clip) {
     const SynthEffect* synth = clip.GetSynth();
-    const std::string key = synth ? SynthKey(*synth) : "file:" + clip.GetFile().string();
+    const std::string key = synth ? synth->Key() : "file:" + clip.GetFile().string();
     if (auto it = _cache.find(key); it != _cache.end()) return it->second;
 
     auto samples = std::make_shared<Samples>();

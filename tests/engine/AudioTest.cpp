@@ -2,9 +2,11 @@
 
 #include "tests/engine/AssetFieldContext.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <numbers>
 #include <random>
 
 #include "engine/audio/AudioClip.h"
@@ -479,15 +481,20 @@ TEST(SynthEffectTest, SampleCountIsDurationTimesRateAndEnvelopeStartsSilent) {
     for (const auto wave : {SynthEffect::Wave::Sine, SynthEffect::Wave::Square, SynthEffect::Wave::Triangle,
                             SynthEffect::Wave::Saw, SynthEffect::Wave::Noise}) {
         for (const Case c : {Case{0.25f, 44100}, Case{1.0f, 22050}, Case{0.013f, 48000}}) {
-            SynthEffect e;
-            e.WaveType = wave;
-            e.Duration = c.Duration;
-            e.Attack = 0;  // even with no attack the first sample is silent
-            e.Release = 0;
-            const auto samples = SynthesizeEffect(e, c.Rate);
-            ASSERT_EQ(samples.size(), static_cast<size_t>(std::lround(c.Duration * c.Rate)));
-            EXPECT_EQ(samples.front(), 0);
-            EXPECT_EQ(samples.back(), 0);
+            for (const float noise : {0.0f, 0.6f}) {
+                SynthEffect e;
+                e.WaveType = wave;
+                e.Duration = c.Duration;
+                e.Attack = 0;  // even with no attack the first sample is silent
+                e.Release = 0;
+                e.Noise = noise;
+                e.VibratoRate = 7;
+                e.VibratoDepth = noise / 2;
+                const auto samples = SynthesizeEffect(e, c.Rate);
+                ASSERT_EQ(samples.size(), static_cast<size_t>(std::lround(c.Duration * c.Rate)));
+                EXPECT_EQ(samples.front(), 0);
+                EXPECT_EQ(samples.back(), 0);
+            }
         }
     }
     EXPECT_TRUE(SynthesizeEffect(SynthEffect{}, 0).empty());
@@ -535,10 +542,73 @@ TEST(SynthEffectTest, EnvelopeAndPitchShapeTheSound) {
     EXPECT_NE(a, SynthesizeEffect(noise, 8000));
 }
 
+int UpCrossings(const std::vector<int16_t>& v, size_t from = 0, size_t to = SIZE_MAX) {
+    int n = 0;
+    for (size_t i = from + 1; i < std::min(to, v.size()); ++i)
+        if (v[i - 1] < 0 && v[i] >= 0) ++n;
+    return n;
+}
+
+TEST(SynthEffectTest, VibratoBendsThePitchAboutItsSweep) {
+    SynthEffect e;
+    e.Duration = 1;
+    e.StartPitch = e.EndPitch = 400;
+    e.VibratoDepth = 0.5f;
+    // Whole cycles average out; within the first half cycle the pitch stays above 400.
+    e.VibratoRate = 5;
+    const auto wobble = SynthesizeEffect(e, 44100);
+    EXPECT_NEAR(UpCrossings(wobble), 400, 3);
+    EXPECT_GT(UpCrossings(wobble, 0, 4410), 40 * 1.2);
+    EXPECT_LT(UpCrossings(wobble, 4410, 8820), 40 * 0.8);
+    // Half a cycle over the sound is a rise and fall: the mean pitch is 400 x (1 + 0.5 x 2/pi).
+    e.VibratoRate = 0.5f;
+    EXPECT_NEAR(UpCrossings(SynthesizeEffect(e, 44100)), 400 * (1 + 0.5 * 2 / std::numbers::pi), 3);
+}
+
+TEST(SynthEffectTest, MixedNoiseReplacesTheToneAndFollowsThePitch) {
+    SynthEffect e;
+    e.Duration = 1;
+    e.Sustain = 1;
+    e.Volume = 0.5f;
+    e.Noise = 1;
+    const auto sine = SynthesizeEffect(e, 44100);
+    e.WaveType = SynthEffect::Wave::Square;
+    EXPECT_EQ(SynthesizeEffect(e, 44100), sine);  // all noise: the wave no longer counts
+    int peak = 0;
+    double power = 0;
+    for (const int16_t s : sine) {
+        peak = std::max(peak, std::abs(static_cast<int>(s)));
+        power += static_cast<double>(s) * s;
+    }
+    EXPECT_LE(peak, std::lround(0.5 * 32767));
+    // The filter's lost level is put back: about as loud as white noise (0.58 of full scale).
+    EXPECT_GT(std::sqrt(power / sine.size()) / 32767, 0.5 * 0.4);
+    e.Seed = 2;
+    EXPECT_NE(SynthesizeEffect(e, 44100), sine);
+
+    // A low tone's noise is a rumble, a high one's a hiss.
+    e.StartPitch = e.EndPitch = 100;
+    const int low = UpCrossings(SynthesizeEffect(e, 44100));
+    e.StartPitch = e.EndPitch = 2000;
+    const int high = UpCrossings(SynthesizeEffect(e, 44100));
+    EXPECT_LT(low, 1000);
+    EXPECT_GT(high, 5 * low);
+
+    // Renders are cached by key: effects that sound different must not share one.
+    SynthEffect a, b;
+    b.Noise = 0.1f;
+    EXPECT_NE(a.Key(), b.Key());
+    b = a;
+    b.VibratoRate = 3;
+    EXPECT_NE(a.Key(), b.Key());
+    EXPECT_EQ(a.Key(), SynthEffect{}.Key());
+}
+
 TEST(SynthEffectTest, ParameterFileKeysAndDefaults) {
     std::string error;
     const auto e = SynthEffect::FromJson(Json::parse(R"({"wave": "saw", "startPitch": 880, "endPitch": 110,
-        "duration": 0.5, "attack": 0.02, "decay": 0.1, "sustain": 0.3, "release": 0.2, "volume": 0.6, "seed": 9})"),
+        "duration": 0.5, "attack": 0.02, "decay": 0.1, "sustain": 0.3, "release": 0.2, "volume": 0.6, "seed": 9,
+        "vibratoRate": 6, "vibratoDepth": 0.1, "noise": 0.25})"),
                                          error);
     ASSERT_TRUE(e) << error;
     EXPECT_EQ(e->WaveType, SynthEffect::Wave::Saw);
@@ -551,12 +621,21 @@ TEST(SynthEffectTest, ParameterFileKeysAndDefaults) {
     EXPECT_FLOAT_EQ(e->Release, 0.2f);
     EXPECT_FLOAT_EQ(e->Volume, 0.6f);
     EXPECT_EQ(e->Seed, 9u);
+    EXPECT_FLOAT_EQ(e->VibratoRate, 6);
+    EXPECT_FLOAT_EQ(e->VibratoDepth, 0.1f);
+    EXPECT_FLOAT_EQ(e->Noise, 0.25f);
     const auto d = SynthEffect::FromJson(Json::object(), error);
     ASSERT_TRUE(d);
     EXPECT_EQ(d->WaveType, SynthEffect::Wave::Sine);
     EXPECT_FLOAT_EQ(d->Duration, SynthEffect{}.Duration);
-    EXPECT_FALSE(SynthEffect::FromJson(Json::parse(R"({"sustain": 2})"), error));
-    EXPECT_NE(error.find("sustain"), std::string::npos);
+    EXPECT_EQ(d->Noise, 0);
+    EXPECT_EQ(d->VibratoDepth, 0);
+    for (const char* bad :
+         {R"({"sustain": 2})", R"({"vibratoDepth": 0.95})", R"({"vibratoRate": -1})", R"({"noise": 1.5})"}) {
+        const Json j = Json::parse(bad);
+        EXPECT_FALSE(SynthEffect::FromJson(j, error)) << bad;
+        EXPECT_NE(error.find(j.begin().key()), std::string::npos) << bad;
+    }
 }
 
 }  // namespace

@@ -130,7 +130,8 @@ TEST_F(PlatformMixerAudio, EveryShippedSoundFileDecodes) {
     int files = 0;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(ROOMHOP_ASSETS_DIR)) {
         const std::string extension = entry.path().extension().string();
-        if (extension != ".wav" && extension != ".ogg") continue;
+        const bool synth = entry.path().filename().string().ends_with(".sfx.json");
+        if (extension != ".wav" && extension != ".ogg" && !synth) continue;
         ++files;
         auto clip = engine::AudioClip::LoadFromFile(entry.path());
         ASSERT_NE(clip, nullptr) << entry.path();
