@@ -77,8 +77,8 @@ def look(b, **changes):
 
 def hat(color, y=0.6):
     return [("Hat", "HumanPartyHat", color, [0, y], None, 10, None)]
-def bow(color, pos, rot=-12):
-    return [("Bow", "HumanBow", color, pos, rot, 10, None)]
+def bow(color, pos, rot=-12, order=10):
+    return [("Bow", "HumanBow", color, pos, rot, order, None)]
 
 # ---- the kinds: a base look a sex, then the second look's changes ----
 KINDS = {}
@@ -158,7 +158,7 @@ def knight(sex, armour, plume, hair):
             "head_parts": hair + [("Helmet", "KnightHelmet", armour, [0, 0], None, 10, None),
                                   ("Plume", "KnightPlume", plume, [0, 0.66], None, 9, None)]}
 GOLD = "#ffd870"
-KNIGHT_HAIR = [("Hair", "HumanHairFemale", "#e8b84a", [0, 0.34], None, 9, None)] + bow("#ff4f7f", [-0.3, 0.3], 20)
+KNIGHT_HAIR = [("Hair", "HumanHairFemale", "#e8b84a", [0, 0.34], None, 9, None)] + bow("#ff4f7f", [0, 0.68], 0, 11)  # tied round the plume
 KINDS["Knight"] = {
     "controller": HUMAN + "Human",
     "Male": (knight("Male", "#ffffff", "#d03a3a", []), {}),
