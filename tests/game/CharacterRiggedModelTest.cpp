@@ -272,12 +272,22 @@ TEST(CharacterRiggedModelTest, SkinRigsFollowTheStoredSkinUnlessDisabled) {
     EXPECT_EQ(f.ShownSkin(rigA), "green");
 }
 
-// The shipped human rigs: a path that finds nothing is skipped silently at play, so a typo in a
-// clip or a renamed part would only show as a limb that never moves. Checked here instead.
-TEST(CharacterRiggedModelTest, TheShippedHumanRigsPlayEveryKeyOnEveryLook) {
+// The shipped rigs: a path that finds nothing is skipped silently at play, so a typo in a clip
+// or a renamed part would only show as a limb that never moves. Checked here instead.
+TEST(CharacterRiggedModelTest, TheShippedRigsPlayEveryKeyOnEveryLook) {
     ModelFixture f;
-    for (const char* name :
-         {"CharacterEurMale", "CharacterEurFemale", "CharacterAfrMale", "CharacterAfrFemale"}) {
+    const struct {
+        const char* Name;
+        size_t Looks;
+    } rigs[] = {
+        {"CharacterEurMale", 3},      {"CharacterEurFemale", 3},    {"CharacterAfrMale", 3},
+        {"CharacterAfrFemale", 3},    {"CharacterOrkMale", 2},      {"CharacterOrkFemale", 2},
+        {"CharacterDogMale", 2},      {"CharacterDogFemale", 2},    {"CharacterCatMale", 2},
+        {"CharacterCatFemale", 2},    {"CharacterVampireMale", 2},  {"CharacterVampireFemale", 2},
+        {"CharacterZombieMale", 2},   {"CharacterZombieFemale", 2}, {"CharacterKnightMale", 2},
+        {"CharacterKnightFemale", 2},
+    };
+    for (const auto& [name, looks] : rigs) {
         SCOPED_TRACE(name);
         const auto tmpl =
             f.eng->GetResources().Load<engine::Template>(std::string("Game/Prefabs/Characters/3D/") + name);
@@ -287,7 +297,7 @@ TEST(CharacterRiggedModelTest, TheShippedHumanRigsPlayEveryKeyOnEveryLook) {
         f.Run(2);
         SkinRig* rig = model->Skin();
         ASSERT_NE(rig, nullptr);
-        ASSERT_EQ(rig->Skins().size(), 3u);
+        ASSERT_EQ(rig->Skins().size(), looks);
         for (const char* key : {"Idle", "Idle1", "Idle2", "Attack", "AttackEquip", "Love", "Cry", "GetGift"})
             EXPECT_TRUE(model->HasAnimation(key)) << key;
         for (const auto& look : rig->Skins()) {

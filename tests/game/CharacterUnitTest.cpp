@@ -86,6 +86,11 @@ protected:
         for (const char* name : {"EurMale", "EurFemale", "AfrMale", "AfrFemale"})
             WriteFile(root / "Game/Prefabs/Characters/3D" / (std::string("Character") + name + ".json"),
                       RigTemplate(std::string("Game/Sprites/Characters/") + name));
+        // kinds whose models are flat sprites, without a rig: the plain boss is one of them
+        for (const char* name : {"OrkMale", "VampireFemale"})
+            WriteFile(root / "Game/Prefabs/Characters/3D" / (std::string("Character") + name + ".json"),
+                      std::string(R"({"components": [{"type": "SpriteRenderer", "sprite": {"asset": )") +
+                          "\"Game/Sprites/Characters/" + name + "\"}}]}");
         // The item's first active sprite is the one worn, not the hidden glow before it.
         WriteFile(root / "Test/Club.json", R"({"name": "Club", "children": [
             {"name": "Glow", "active": false, "components": [

@@ -1,0 +1,209 @@
+# Writes the SVG parts of the other kinds' rigs (the human parts they share come from
+# tools/gen-human-rig/svgs.py). White where the renderer's colour tints a part (skin, fur,
+# clothes); parts drawn in their own colours are tinted white in the live look.
+import json, os
+root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets", "Game", "Sprites", "Characters")
+INK = "#2a1d14"
+S = f'stroke="{INK}" stroke-width="3" stroke-linejoin="round"'
+T = f'stroke="{INK}" stroke-width="2" stroke-linejoin="round"'
+
+def svg(kind, name, w, h, body, pivot, comment):
+    out = os.path.join(root, kind)
+    os.makedirs(out, exist_ok=True)
+    with open(f"{out}/{name}.svg", "w") as f:
+        f.write(f'<svg xmlns="http://www.w3.org/2000/svg" width="{w}" height="{h}" viewBox="0 0 {w} {h}">\n')
+        f.write(f'  <!-- {comment} -->\n')
+        for line in body:
+            f.write("  " + line + "\n")
+        f.write("</svg>\n")
+    with open(f"{out}/{name}.svg.json", "w") as f:
+        json.dump({"pixelsPerUnit": 100, "pivot": pivot}, f)
+        f.write("\n")
+
+def eyes(lx, rx, y, r=5, shine=True):
+    e = [f'<circle cx="{lx}" cy="{y}" r="{r}" fill="#1d1d1d"/>', f'<circle cx="{rx}" cy="{y}" r="{r}" fill="#1d1d1d"/>']
+    if shine:
+        e += [f'<circle cx="{lx + 1.5}" cy="{y - 1.5}" r="1.6" fill="#ffffff"/>',
+              f'<circle cx="{rx + 1.5}" cy="{y - 1.5}" r="1.6" fill="#ffffff"/>']
+    return e
+
+def crossed(lx, rx, y, d=5):
+    return [f'<path d="M{lx-d} {y-d} L{lx+d} {y+d} M{lx+d} {y-d} L{lx-d} {y+d} M{rx-d} {y-d} L{rx+d} {y+d} M{rx+d} {y-d} L{rx-d} {y+d}" '
+            'stroke="#1d1d1d" stroke-width="3.5" stroke-linecap="round"/>']
+
+# ---- Ork: a wide head with pointed ears, tusks, a broad body ----
+svg("Ork", "OrkHead", 100, 72, [
+    f'<path d="M22 30 L2 16 L14 46 Z" fill="#ffffff" {S}/>',
+    f'<path d="M78 30 L98 16 L86 46 Z" fill="#ffffff" {S}/>',
+    f'<ellipse cx="50" cy="37" rx="34" ry="32" fill="#ffffff" {S}/>',
+    '<path d="M9 24 L16 38 M91 24 L84 38" stroke="#000000" stroke-width="2" opacity="0.25"/>'],
+    [0.5, 0.04], "A wide head with pointed ears; the pivot is the neck.")
+tusks = [f'<path d="M16 31 L14 20 L21 28 Z" fill="#f4ecd0" {T}/>', f'<path d="M42 31 L44 20 L37 28 Z" fill="#f4ecd0" {T}/>']
+svg("Ork", "OrkFaceLive", 58, 38, [
+    '<path d="M8 6 L24 10 M50 6 L34 10" stroke="#1d1d1d" stroke-width="4" stroke-linecap="round"/>',
+    *eyes(17, 41, 14, 4),
+    '<ellipse cx="29" cy="21" rx="5" ry="3" fill="#000000" opacity="0.3"/>',
+    '<path d="M12 28 Q29 37 46 28" fill="#5a2a22" stroke="#1d1d1d" stroke-width="2.5" stroke-linejoin="round"/>',
+    *tusks], [0.5, 0.5], "Heavy brows, small eyes and a grin with two tusks.")
+svg("Ork", "OrkFaceDead", 58, 38, [
+    *crossed(17, 41, 14),
+    '<path d="M12 30 Q20 26 29 30 Q38 34 46 30" fill="none" stroke="#1d1d1d" stroke-width="3" stroke-linecap="round"/>',
+    *tusks], [0.5, 0.5], "Crossed-out eyes, the tusks still up.")
+svg("Ork", "OrkHairMale", 30, 34, [
+    f'<path d="M6 32 Q2 14 15 2 Q28 14 24 32 Z" fill="#ffffff" {S}/>',
+    '<path d="M15 8 L15 28" stroke="#000000" stroke-width="2" opacity="0.25"/>'], [0.5, 0.1], "A topknot.")
+svg("Ork", "OrkTorso", 88, 72, [
+    f'<rect x="4" y="3" width="80" height="66" rx="22" fill="#ffffff" {S}/>',
+    '<path d="M18 6 L62 62" stroke="#2a1d14" stroke-width="7" opacity="0.45"/>',
+    '<rect x="6" y="50" width="76" height="10" fill="#000000" opacity="0.25"/>',
+    f'<rect x="37" y="48" width="14" height="14" rx="2" fill="none" {T}/>'], [0.5, 0.06], "A broad vest with a strap and a belt; the pivot is the hips.")
+svg("Ork", "OrkArm", 28, 56, [
+    f'<rect x="4" y="2" width="20" height="50" rx="10" fill="#ffffff" {S}/>',
+    '<rect x="5" y="36" width="18" height="6" fill="#000000" opacity="0.3"/>'], [0.5, 0.9], "A thick bare arm with a wrist band; the pivot is the shoulder.")
+
+# ---- Dog: a round head, floppy ears, a muzzle, a tail ----
+svg("Dog", "DogHead", 76, 68, [
+    f'<ellipse cx="38" cy="35" rx="31" ry="31" fill="#ffffff" {S}/>'], [0.5, 0.04], "A round furry head; the pivot is the neck.")
+svg("Dog", "DogEar", 28, 46, [
+    f'<path d="M6 4 Q24 0 24 14 Q26 34 16 43 Q4 40 3 24 Q2 10 6 4 Z" fill="#ffffff" {S}/>'], [0.5, 0.9], "A floppy ear; the pivot is where it joins the head.")
+svg("Dog", "DogFaceLive", 56, 46, [
+    *eyes(15, 41, 8),
+    f'<ellipse cx="28" cy="31" rx="17" ry="13" fill="#f6e7cf" {T}/>',
+    f'<path d="M31 36 Q33 45 28 45 Q23 45 25 36 Z" fill="#ee6f88" {T}/>',
+    '<path d="M18 34 Q23 39 28 34 Q33 39 38 34" fill="none" stroke="#1d1d1d" stroke-width="2.5" stroke-linecap="round"/>',
+    '<ellipse cx="28" cy="24" rx="7" ry="5" fill="#1d1d1d"/>',
+    '<circle cx="26" cy="22.5" r="1.6" fill="#ffffff"/>'], [0.5, 0.6], "Eyes, a muzzle with a nose and a tongue.")
+svg("Dog", "DogFaceDead", 56, 46, [
+    *crossed(15, 41, 8),
+    f'<ellipse cx="28" cy="31" rx="17" ry="13" fill="#f6e7cf" {T}/>',
+    f'<path d="M34 35 Q42 42 38 45 Q33 46 31 37 Z" fill="#ee6f88" {T}/>',
+    '<path d="M18 36 L38 36" stroke="#1d1d1d" stroke-width="2.5" stroke-linecap="round"/>',
+    '<ellipse cx="28" cy="24" rx="7" ry="5" fill="#1d1d1d"/>'], [0.5, 0.6], "Crossed-out eyes, the tongue hanging out.")
+svg("Dog", "DogTail", 26, 62, [
+    f'<path d="M8 60 Q2 32 10 6 Q14 0 19 4 Q22 8 19 14 Q14 36 19 58 Z" fill="#ffffff" {S}/>'], [0.5, 0.05], "A tail; the pivot is its root.")
+
+# ---- Cat: a head with pointed ears, whiskers, a long tail ----
+svg("Cat", "CatHead", 76, 84, [
+    f'<path d="M10 40 L8 2 L36 22 Z" fill="#ffffff" {S}/>',
+    f'<path d="M66 40 L68 2 L40 22 Z" fill="#ffffff" {S}/>',
+    '<path d="M14 28 L13 12 L26 22 Z M62 28 L63 12 L50 22 Z" fill="#ff9fb0" opacity="0.7"/>',
+    f'<ellipse cx="38" cy="51" rx="31" ry="30" fill="#ffffff" {S}/>',
+    '<path d="M30 24 L32 34 M38 22 L38 33 M46 24 L44 34" stroke="#000000" stroke-width="3" stroke-linecap="round" opacity="0.3"/>'],
+    [0.5, 0.03], "A round head with pointed ears and stripes; the pivot is the neck.")
+whiskers = ['<path d="M14 22 L1 19 M14 26 L1 27 M42 22 L55 19 M42 26 L55 27" stroke="#1d1d1d" stroke-width="1.5" stroke-linecap="round"/>']
+svg("Cat", "CatFaceLive", 56, 34, [
+    '<ellipse cx="15" cy="10" rx="6" ry="7" fill="#8fd060" stroke="#1d1d1d" stroke-width="2"/>',
+    '<ellipse cx="41" cy="10" rx="6" ry="7" fill="#8fd060" stroke="#1d1d1d" stroke-width="2"/>',
+    '<ellipse cx="15" cy="10" rx="2" ry="5.5" fill="#1d1d1d"/>', '<ellipse cx="41" cy="10" rx="2" ry="5.5" fill="#1d1d1d"/>',
+    '<path d="M24 18 L32 18 L28 23 Z" fill="#ff7f9a" stroke="#1d1d1d" stroke-width="1.5" stroke-linejoin="round"/>',
+    '<path d="M20 25 Q24 30 28 24 Q32 30 36 25" fill="none" stroke="#1d1d1d" stroke-width="2" stroke-linecap="round"/>',
+    *whiskers], [0.5, 0.55], "Green eyes with slit pupils, a pink nose and whiskers.")
+svg("Cat", "CatFaceDead", 56, 34, [
+    *crossed(15, 41, 10),
+    '<path d="M24 18 L32 18 L28 23 Z" fill="#ff7f9a" stroke="#1d1d1d" stroke-width="1.5" stroke-linejoin="round"/>',
+    '<path d="M21 28 Q28 24 35 28" fill="none" stroke="#1d1d1d" stroke-width="2" stroke-linecap="round"/>',
+    *whiskers], [0.5, 0.55], "Crossed-out eyes and a sad mouth.")
+svg("Cat", "CatTail", 44, 72, [
+    f'<path d="M14 70 Q2 50 18 34 Q32 20 26 8 Q28 0 36 4 Q44 14 34 32 Q22 48 24 68 Z" fill="#ffffff" {S}/>',
+    '<path d="M10 50 L20 52 M18 36 L28 40 M30 14 L39 14" stroke="#000000" stroke-width="3" opacity="0.3"/>'],
+    [0.4, 0.03], "A long curling tail; the pivot is its root.")
+
+# ---- Vampire: pointed ears, fangs, slick hair, a suit and a cape ----
+svg("Vampire", "VampireHead", 76, 68, [
+    f'<path d="M12 26 L1 18 L8 44 Z" fill="#ffffff" {S}/>',
+    f'<path d="M64 26 L75 18 L68 44 Z" fill="#ffffff" {S}/>',
+    f'<ellipse cx="38" cy="35" rx="29" ry="31" fill="#ffffff" {S}/>'], [0.5, 0.04], "A head with pointed ears; the pivot is the neck.")
+fangs = ['<path d="M17 23 L19 29 L21 23 Z M27 23 L29 29 L31 23 Z" fill="#ffffff" stroke="#1d1d1d" stroke-width="1.2" stroke-linejoin="round"/>']
+svg("Vampire", "VampireFaceLive", 48, 34, [
+    '<path d="M5 2 L18 6 M43 2 L30 6" stroke="#1d1d1d" stroke-width="2.5" stroke-linecap="round"/>',
+    '<circle cx="12" cy="11" r="5" fill="#b0102e"/>', '<circle cx="36" cy="11" r="5" fill="#b0102e"/>',
+    '<circle cx="12" cy="11" r="2.5" fill="#1d1d1d"/>', '<circle cx="36" cy="11" r="2.5" fill="#1d1d1d"/>',
+    '<circle cx="13.5" cy="9.5" r="1.4" fill="#ffffff"/>', '<circle cx="37.5" cy="9.5" r="1.4" fill="#ffffff"/>',
+    '<path d="M14 21 Q24 27 34 21" fill="none" stroke="#6a1a2a" stroke-width="3" stroke-linecap="round"/>',
+    '<path d="M17 22.5 L19 29 L21 24 Z M27 24 L29 29 L31 22.5 Z" fill="#ffffff" stroke="#1d1d1d" stroke-width="1.2" stroke-linejoin="round"/>'],
+    [0.5, 0.5], "Red eyes under arched brows and a smile with two fangs.")
+svg("Vampire", "VampireFaceDead", 48, 34, [
+    *crossed(12, 36, 10),
+    '<ellipse cx="24" cy="25" rx="9" ry="5" fill="#3a1018" stroke="#1d1d1d" stroke-width="2"/>',
+    *fangs], [0.5, 0.5], "Crossed-out eyes and an open mouth with fangs.")
+svg("Vampire", "VampireHairMale", 70, 40, [
+    f'<path d="M4 34 Q4 3 35 2 Q66 3 66 34 Q60 20 50 16 L35 30 L20 16 Q10 20 4 34 Z" fill="#ffffff" {S}/>',
+    '<path d="M22 8 Q35 4 48 8" fill="none" stroke="#ffffff" stroke-width="2.5" opacity="0.35"/>'],
+    [0.5, 0.2], "Slicked-back hair with a peak in front.")
+svg("Vampire", "VampireTorso", 68, 66, [
+    f'<rect x="4" y="3" width="60" height="60" rx="17" fill="#241c2e" {S}/>',
+    f'<path d="M20 4 L34 40 L48 4 Z" fill="#f2f0f4" {T}/>',
+    f'<path d="M26 10 L34 14 L26 18 Z M42 10 L34 14 L42 18 Z" fill="#c0142e" {T}/>',
+    '<circle cx="34" cy="26" r="2" fill="#1d1d1d"/>', '<circle cx="34" cy="34" r="2" fill="#1d1d1d"/>'],
+    [0.5, 0.06], "A dark suit over a white shirt with a red bow tie; the pivot is the hips.")
+svg("Vampire", "VampireCape", 124, 124, [
+    f'<path d="M22 30 L4 120 L120 120 L102 30 Z" fill="#1b1424" {S}/>',
+    '<path d="M30 32 L18 118 L106 118 L94 32 Z" fill="#b01a2e"/>',
+    f'<path d="M34 30 L12 2 L28 8 L44 30 Z" fill="#b01a2e" {S}/>',
+    f'<path d="M90 30 L112 2 L96 8 L80 30 Z" fill="#b01a2e" {S}/>'],
+    [0.5, 0.76], "A cape, its red lining showing behind the body and its collar up; the pivot is the shoulders.")
+
+# ---- Zombie: odd eyes, stitches, messy hair, torn clothes ----
+svg("Zombie", "ZombieFaceLive", 50, 36, [
+    '<ellipse cx="13" cy="11" rx="8" ry="8" fill="#000000" opacity="0.18"/>',
+    '<circle cx="13" cy="11" r="6.5" fill="#f4f4e0" stroke="#1d1d1d" stroke-width="2"/>',
+    '<circle cx="14" cy="12" r="2.5" fill="#1d1d1d"/>',
+    '<circle cx="37" cy="11" r="3.5" fill="#1d1d1d"/>',
+    '<path d="M32 2 L44 4 M35 0 L34 5 M40 1 L39 6" stroke="#3a2a20" stroke-width="1.5" stroke-linecap="round"/>',
+    '<path d="M12 25 Q20 21 28 25 Q34 29 40 24" fill="#4a1f1f" stroke="#1d1d1d" stroke-width="2.5" stroke-linejoin="round"/>',
+    '<path d="M22 23 L23 28 L26 24 Z" fill="#f4f4e0" stroke="#1d1d1d" stroke-width="1"/>'],
+    [0.5, 0.5], "A big eye and a small one, stitches over the brow and a crooked mouth with a tooth.")
+svg("Zombie", "ZombieFaceDead", 50, 36, [
+    *crossed(13, 37, 11),
+    '<path d="M32 2 L44 4 M35 0 L34 5 M40 1 L39 6" stroke="#3a2a20" stroke-width="1.5" stroke-linecap="round"/>',
+    '<path d="M14 26 L36 26" stroke="#1d1d1d" stroke-width="3" stroke-linecap="round"/>',
+    f'<path d="M26 26 Q26 34 31 34 Q35 33 34 26 Z" fill="#b07a8a" {T}/>'], [0.5, 0.5], "Crossed-out eyes, the tongue out.")
+svg("Zombie", "ZombieHairMale", 70, 36, [
+    f'<path d="M6 30 L10 12 L16 20 L22 4 L30 16 L36 2 L42 16 L50 6 L54 20 L62 12 L64 30 Q50 20 36 24 Q20 20 6 30 Z" fill="#ffffff" {S}/>'],
+    [0.5, 0.2], "Messy tufts of hair.")
+svg("Zombie", "ZombieHairFemale", 82, 78, [
+    f'<path d="M10 74 L4 62 L8 56 Q0 36 12 18 Q24 2 41 2 Q58 2 70 18 Q82 36 74 56 L78 64 L72 74 L66 62 Q64 48 64 44 Q62 30 56 24 Q44 32 30 24 Q24 20 20 30 Q16 44 18 58 L14 66 Z" fill="#ffffff" {S}/>'],
+    [0.5, 0.62], "Long ragged hair.")
+svg("Zombie", "ZombieTorsoMale", 68, 72, [
+    f'<path d="M21 3 L47 3 Q64 3 64 20 L64 58 L56 66 L50 58 L42 69 L34 60 L26 68 L18 58 L12 66 L4 58 L4 20 Q4 3 21 3 Z" fill="#ffffff" {S}/>',
+    '<path d="M22 6 Q34 18 46 6" fill="none" stroke="#2a1d14" stroke-width="2.5" stroke-linecap="round"/>',
+    '<path d="M42 28 L52 26 L50 38 L41 37 Z" fill="#000000" opacity="0.35"/>',
+    '<path d="M12 34 L20 34 M14 30 L14 38 M18 30 L18 38" stroke="#2a1d14" stroke-width="1.5"/>'],
+    [0.5, 0.12], "A torn shirt with a hole and a patch; the pivot is the hips.")
+svg("Zombie", "ZombieTorsoFemale", 78, 84, [
+    f'<path d="M20 4 Q39 0 58 4 Q64 6 64 18 L64 40 Q70 60 75 74 L66 82 L60 74 L50 82 L42 74 L32 82 L24 74 L14 82 L3 74 Q8 60 14 40 L14 18 Q14 6 20 4 Z" fill="#ffffff" {S}/>',
+    '<path d="M26 6 Q39 18 52 6" fill="none" stroke="#2a1d14" stroke-width="2.5" stroke-linecap="round"/>',
+    '<path d="M44 50 L54 48 L52 60 L43 58 Z" fill="#000000" opacity="0.35"/>',
+    '<path d="M20 30 L28 30 M22 26 L22 34 M26 26 L26 34" stroke="#2a1d14" stroke-width="1.5"/>'],
+    [0.5, 0.26], "A torn dress, its hem ragged; the pivot is the hips.")
+
+# ---- Knight: a helmet with a plume, plate armour ----
+svg("Knight", "KnightHelmet", 80, 72, [
+    '<path fill-rule="evenodd" d="M6 70 L6 34 Q6 2 40 2 Q74 2 74 34 L74 70 L62 70 L62 30 L18 30 L18 70 Z" '
+    f'fill="#b8c0cc" {S}/>',
+    '<path d="M14 22 Q40 8 66 22" fill="none" stroke="#eef2f6" stroke-width="4" stroke-linecap="round"/>',
+    f'<rect x="36" y="26" width="8" height="22" rx="3" fill="#9aa3b0" {T}/>',
+    '<path d="M10 36 L10 64 M70 36 L70 64" stroke="#7f8896" stroke-width="3"/>'],
+    [0.5, 0.0], "A steel helmet open at the face with a nose guard.")
+svg("Knight", "KnightPlume", 40, 52, [
+    f'<path d="M20 50 Q4 40 6 22 Q8 6 22 2 Q16 14 24 18 Q28 8 36 8 Q30 18 34 30 Q36 44 20 50 Z" fill="#ffffff" {S}/>'],
+    [0.5, 0.04], "A plume; the pivot is its quill.")
+plate = ['<path d="M34 6 L34 58" stroke="#eef2f6" stroke-width="3" opacity="0.8"/>',
+         '<path d="M10 44 Q34 52 58 44" fill="none" stroke="#7f8896" stroke-width="2.5"/>']
+svg("Knight", "KnightTorsoMale", 68, 66, [
+    f'<rect x="4" y="3" width="60" height="60" rx="17" fill="#c8ced8" {S}/>', *plate,
+    f'<path d="M24 16 L44 16 L44 28 Q34 38 24 28 Z" fill="#c0303a" {T}/>'],
+    [0.5, 0.06], "A breastplate with a crest; the pivot is the hips.")
+svg("Knight", "KnightTorsoFemale", 78, 82, [
+    f'<path d="M14 44 L6 78 L72 78 L64 44 Z" fill="#9aa3b0" {S}/>',
+    '<path d="M10 56 L68 56 M8 67 L70 67" stroke="#6f7886" stroke-width="2" stroke-dasharray="3 3"/>',
+    f'<path d="M20 4 Q39 0 58 4 Q64 6 64 18 L64 44 Q39 52 14 44 L14 18 Q14 6 20 4 Z" fill="#c8ced8" {S}/>',
+    '<path d="M39 6 L39 44" stroke="#eef2f6" stroke-width="3" opacity="0.8"/>',
+    f'<path d="M30 16 L48 16 L48 27 Q39 36 30 27 Z" fill="#c0303a" {T}/>'],
+    [0.5, 0.24], "A breastplate over a mail skirt; the pivot is the hips.")
+svg("Knight", "KnightArm", 24, 52, [
+    f'<rect x="4" y="2" width="16" height="46" rx="7" fill="#c8ced8" {S}/>',
+    f'<ellipse cx="12" cy="26" rx="9" ry="6" fill="#9aa3b0" {T}/>',
+    '<path d="M8 6 L8 20" stroke="#eef2f6" stroke-width="2.5" stroke-linecap="round"/>'],
+    [0.5, 0.9], "An armoured arm with an elbow plate; the pivot is the shoulder.")
+print("ok")
