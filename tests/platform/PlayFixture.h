@@ -152,10 +152,12 @@ public:
     }
 
     // Runs the executable headless over the folder; the exit code (output in Output()).
-    int Roomhop(const std::string& args) const {
+    // `data` replaces the data folder.
+    int Roomhop(const std::string& args, const fs::path& data = {}) const {
         const std::string command = "'" + std::string(ROOMHOP_EXE) + "' --headless --data-dir '" +
-                                    Data().string() + "' --assets '" + Overlay().string() + "' " + args +
-                                    " > '" + (_dir / "out.txt").string() + "' 2>&1";
+                                    (data.empty() ? Data() : data).string() + "' --assets '" +
+                                    Overlay().string() + "' " + args + " > '" + (_dir / "out.txt").string() +
+                                    "' 2>&1";
         const int status = std::system(command.c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : 128;
     }
