@@ -70,8 +70,10 @@ void SkinRig::OnFirstFrame() {
 }
 
 void SkinRig::OnDestroy() {
-    if (!GameMaster::IsExist()) return;
-    if (Profile* profile = GameMaster::Instance()->GetProfile()) profile->Unsubscribe(*this);
+    // After the quit the game master still exists but Instance() answers null.
+    GameMaster* master = GameMaster::IsExist() ? GameMaster::Instance() : nullptr;
+    if (!master) return;
+    if (Profile* profile = master->GetProfile()) profile->Unsubscribe(*this);
 }
 
 }  // namespace roomhop

@@ -18,6 +18,8 @@
 #include "game/progress/Stage.h"
 #include "game/services/AnalyticsWrapper.h"
 #include "game/services/FileAnalyticsSdk.h"
+#include "game/tower/PlayDump.h"
+#include "game/tower/ScriptedDrag.h"
 #include "game/ui/WindowBase.h"
 #include "game/ui/WindowManager.h"
 
@@ -130,6 +132,8 @@ Json GameSection(engine::Engine& engine, const SentEvents& sent) {
     for (const Json& event : sent)
         analytics.push_back(event);
     out["analytics"] = std::move(analytics);
+    // Tower play, read from the scene: null outside a level with towers.
+    out["play"] = PlayDump::Section(scene);
     return out;
 }
 
@@ -146,6 +150,8 @@ void GameComposition::Compose(IGameHost& host) {
                 std::make_unique<FileAnalyticsSdk>(engine.GetDataFolder() / FileAnalyticsSdk::FileName),
                 sent));
     });
+    // Dragging the hero onto a room, through the real pointer path (see ScriptedDrag).
+    host.AddScriptVerb(ScriptedDrag::Verb, ScriptedDrag::Check, ScriptedDrag::Run);
     host.SetGameSection([sent](engine::Engine& engine) { return GameSection(engine, *sent); });
 }
 

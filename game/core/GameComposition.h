@@ -1,8 +1,9 @@
 #pragma once
 // The game's composition root: what the application needs to run the game rather than a bare
 // engine. Compose hands the host the start scene ("Game/Scenes/Game": the level master, the
-// display, the music), the game's script verbs, the set-up of each engine it makes (the game's
-// component types, analytics recorded for the dump) and the "game" section of state dumps:
+// display, the music), the game's script verbs (drag_hero: ScriptedDrag), the set-up of each
+// engine it makes (the game's component types, analytics recorded for the dump) and the "game"
+// section of state dumps:
 //
 //   "game": { "stage": {"number", "isRandom"},
 //             "level": {"id", "number", "loop", "levelNumber", "isStarted", "isEnd"},

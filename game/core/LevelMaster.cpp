@@ -186,6 +186,7 @@ void LevelMaster::LevelStart(const LevelPtr& level) {
     if (_isStarted) return;
     _isStarted = true;
     _isEnd = false;
+    _isWon = false;
     _confettyShotted = false;
     if (!level) return;
     EventParameters parameters;
@@ -209,6 +210,7 @@ void LevelMaster::Win(float delay) {
     if (_isEnd) return;
     StopAllTasks();
     _isEnd = true;
+    _isWon = true;
     SendEndEvent("Win");
     StartTask(WinRoutine(delay));
 }
@@ -281,6 +283,7 @@ void LevelMaster::Loose() {
     if (_isEnd) return;
     StopAllTasks();
     _isEnd = true;
+    _isWon = false;
     SendEndEvent("Loose");
     WindowManager* windows = WindowManager::Instance();
     WindowLevelFailed* failed = windows ? windows->Show<WindowLevelFailed>() : nullptr;

@@ -63,6 +63,8 @@ public:
     bool IsStarted() const { return _isStarted; }
     // The current level ended (won or lost); further Win and Loose calls are ignored.
     bool IsEnd() const { return _isEnd; }
+    // Whether the ended level was won; false while it runs and after a loss.
+    bool IsWon() const { return _isEnd && _isWon; }
     // The root of the level instance now in the scene; the next level destroys it.
     engine::SceneObject* CurrentLevelRoot() const;
     LevelController* CurrentLevelController() const { return _currentLevel.Get(); }
@@ -117,6 +119,7 @@ private:
     TemplateAsset _badItemEffectTemplate;
     bool _isStarted = false;
     bool _isEnd = false;
+    bool _isWon = false;
     engine::Ref<LevelController> _currentLevel;
     engine::Ref<engine::SceneObject> _currentLevelRoot;
     LevelPtr _level;
