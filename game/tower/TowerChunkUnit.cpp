@@ -124,6 +124,9 @@ void TowerChunkUnit::SetHeightForLabel() {
     for (engine::SpriteRenderer* r :
          GetSceneObject().GetComponentsInChildren<engine::SpriteRenderer>(false)) {
         if (!r->IsEnabled()) continue;  // OnCreate may run before the renderers are enabled
+        // The label's own plate and signs are not the unit's body: counting them would lift the
+        // label a little higher on every call.
+        if (_label && r->GetTransform().IsChildOf(_label->GetTransform())) continue;
         const float t = r->GetTransform().GetPosition().y + r->GetBounds().Size.y * 0.5f;
         if (t > top) top = t;
     }

@@ -1,9 +1,13 @@
 // Units: the power label, its count, its colour and place; the items' signs and fonts.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "engine/render/Font.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/scene/SceneObject.h"
 #include "engine/tasks/TaskScheduler.h"
 #include "tests/game/TowerTestSupport.h"
 
@@ -152,6 +156,14 @@ TEST_F(TowerChunkUnitTest, TheLabelStandsAboveTheHighestActiveSpriteButAnItemsSt
     EXPECT_NEAR(label.x, 4, 1e-4);
     EXPECT_NEAR(label.y, 2 + 0.5f + 1 + 0.3f, 1e-4);
     EXPECT_EQ(label.z, 0);
+    // The label's own plate is not the body: placing it again leaves it where it is.
+    auto plateObject = engine::SceneObject::Create("Plate");
+    plateObject->AddComponent<engine::SpriteRenderer>().SetSprite(
+        engine->GetResources().Load<engine::Sprite>("Test/Tall"));
+    u->Label()->AddChild(std::move(plateObject));
+    Frames(1);
+    u->SetHeightForLabel();
+    EXPECT_NEAR(u->Label()->GetTransform().GetPosition().y, 2 + 0.5f + 1 + 0.3f, 1e-4);
 
     TowerChunkUnit* item = Make<TowerChunkUnit>("Test/TallItem", engine::Placement::At({4, 2, 3}));
     EXPECT_EQ(item->Label()->GetTransform().GetPosition(), glm::vec3(4, 3, 3));
