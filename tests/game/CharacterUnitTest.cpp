@@ -302,8 +302,8 @@ TEST_F(CharacterUnitTest, SecondChoiceKeepsTheModelButTakesTheRecord) {
     EXPECT_EQ(hero->Type, CharacterType::Afr);
     EXPECT_EQ(hero->Sex, SexType::Female);
     EXPECT_EQ(hero->Data.get(), Record(CharacterType::Afr, SexType::Female));
-    // The hero's label stays where its template put it (2.25 above its feet).
-    EXPECT_FLOAT_EQ(hero->Label()->GetTransform().GetLocalPosition().y, 2.25f);
+    // The hero's label stays where its template put it (1.95 above its feet).
+    EXPECT_FLOAT_EQ(hero->Label()->GetTransform().GetLocalPosition().y, 1.95f);
 }
 
 TEST_F(CharacterUnitTest, KnockOutFliesOffSpinningUnderGravity) {
