@@ -70,8 +70,9 @@ void SkinRig::OnFirstFrame() {
 }
 
 void SkinRig::OnDestroy() {
-    if (!GameMaster::IsExist()) return;
-    if (Profile* profile = GameMaster::Instance()->GetProfile()) profile->Unsubscribe(*this);
+    // Instance() gives nothing once the app quits, while the rig may still be torn down after it.
+    if (GameMaster* master = GameMaster::Registered())
+        if (Profile* profile = master->GetProfile()) profile->Unsubscribe(*this);
 }
 
 }  // namespace roomhop
