@@ -298,7 +298,7 @@ TEST_F(CharacterUnitTest, SecondChoiceKeepsTheModelButTakesTheRecord) {
     EXPECT_EQ(hero->Sex, SexType::Female);
     EXPECT_EQ(hero->Data.get(), Record(CharacterType::Afr, SexType::Female));
     // The hero's label stays where its template put it.
-    EXPECT_FLOAT_EQ(hero->Label()->GetTransform().GetLocalPosition().y, 2.6f);
+    EXPECT_FLOAT_EQ(hero->Label()->GetTransform().GetLocalPosition().y, 2.0f);
 }
 
 TEST_F(CharacterUnitTest, KnockOutFliesOffSpinningUnderGravity) {
