@@ -70,10 +70,9 @@ void SkinRig::OnFirstFrame() {
 }
 
 void SkinRig::OnDestroy() {
-    // After the quit the game master still exists but Instance() answers null.
-    GameMaster* master = GameMaster::IsExist() ? GameMaster::Instance() : nullptr;
-    if (!master) return;
-    if (Profile* profile = master->GetProfile()) profile->Unsubscribe(*this);
+    // Instance() gives nothing once the app quits, while the rig may still be torn down after it.
+    if (GameMaster* master = GameMaster::Registered())
+        if (Profile* profile = master->GetProfile()) profile->Unsubscribe(*this);
 }
 
 }  // namespace roomhop
