@@ -3,6 +3,7 @@
 
 #include <optional>
 
+#include "engine/render/SpriteRenderer.h"
 #include "game/tower/TowerChunkItem.h"
 #include "game/tower/TowerController.h"
 #include "game/tower/TowerSpawner.h"
@@ -260,6 +261,13 @@ TEST_F(TowerTest, TheShippedRoomAndUnitsLoadCleanAndLayOut) {
         EXPECT_FALSE(item->AudioTake().empty()) << c.name;
         ASSERT_NE(item->Title(), nullptr) << c.name;
         ASSERT_NE(item->SortingGroup(), nullptr) << c.name;
+        // The hero wears the first sprite it finds in an item: the item's picture, even while
+        // a lone item's glow is shown.
+        item->HightLight(true);
+        const auto* worn = item->GetSceneObject().GetComponentInChildren<engine::SpriteRenderer>();
+        ASSERT_NE(worn, nullptr) << c.name;
+        EXPECT_TRUE(worn->GetTransform().IsChildOf(item->Root()->GetTransform())) << c.name;
+        item->HightLight(false);
         items.push_back(item);
     }
     room->Enter(items[0], false);
