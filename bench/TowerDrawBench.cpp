@@ -10,6 +10,7 @@
 #include <cctype>
 #include <cmath>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -59,10 +60,12 @@ struct ListFigures {
     int Glyphs = 0;        // of which glyphs
     double Pixels = 0;     // covered on screen, overlaps counted as often as drawn (quad items)
     int VisibleQuads = 0;  // quad items with some area on screen
+    int Textures = 0;      // distinct sprites and render textures the quad items draw
 };
 
 ListFigures Measure(const engine::DrawList& list) {
     ListFigures f;
+    std::set<const void*> textures;
     for (const auto& pass : list.Passes) {
         for (const auto* item = list.PassBegin(pass); item != list.PassEnd(pass); ++item) {
             if (item->Type == engine::DrawItem::Kind::Text) {
@@ -74,12 +77,14 @@ ListFigures Measure(const engine::DrawList& list) {
                 continue;
             }
             ++f.Quads;
+            textures.insert(item->SpriteRef ? static_cast<const void*>(item->SpriteRef) : item->TextureRef);
             const float area = VisibleArea(item->Corners, pass.Viewport);
             f.Pixels += area;
             f.VisibleQuads += area > 0;
         }
     }
     f.Quads += f.Glyphs;
+    f.Textures = static_cast<int>(textures.size());
     return f;
 }
 
@@ -135,6 +140,7 @@ struct DrawnTowerLevel {
         _glyphs += f.Glyphs;
         _visible += f.VisibleQuads;
         _pixels += f.Pixels;
+        _textures += f.Textures;
         ++_counted;
     }
     void Report(benchmark::State& state) const {
@@ -144,6 +150,7 @@ struct DrawnTowerLevel {
         state.counters["glyphs"] = _glyphs / _counted;
         state.counters["visibleQuads"] = _visible / _counted;
         state.counters["pixels"] = _pixels / _counted;
+        state.counters["textures"] = _textures / _counted;
         state.counters["side"] = quads > 0 ? std::sqrt(_pixels / _counted / quads) : 0;
         state.counters["batches"] = Backend->GetRasterizer().GetLastBatchCount();
         state.SetLabel(Video->GetRendererName() +
@@ -151,7 +158,7 @@ struct DrawnTowerLevel {
     }
 
 private:
-    double _quads = 0, _glyphs = 0, _visible = 0, _pixels = 0;
+    double _quads = 0, _glyphs = 0, _visible = 0, _pixels = 0, _textures = 0;
     int _counted = 0;
 };
 
