@@ -3,19 +3,24 @@
 // SDL_RenderGeometry call) drawn by bare SDL with no engine around it. Prints the median of
 // frames back to back (a full wait every 30th; with the main thread's CPU time per frame, the
 // share of SDL and the driver's vertex work) and of frames each waited for to the last pixel.
+// `--quads N --size S` draws N quads of S pixels a side in the same way instead (the floor of
+// another scene: bench/TowerDrawBench.cpp says what its level draws). `--batches K` splits them
+// into K geometry calls, each with a texture of its own (what texture switches cost).
 #include <SDL.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include <time.h>
 
 namespace {
 
-constexpr int kWidth = 540, kHeight = 960, kSprites = 1000, kTexture = 48;
+constexpr int kWidth = 540, kHeight = 960, kTexture = 48;
 
 void Finish(SDL_Renderer* renderer) {
     Uint32 pixel = 0;
@@ -30,7 +35,26 @@ double Median(std::vector<double> values) {
 
 }  // namespace
 
-int main(int, char**) {
+int main(int argc, char** argv) {
+    int quads = 1000;
+    float size = kTexture;
+    int batches = 1;
+    for (int i = 1; i < argc; ++i) {
+        const bool hasValue = i + 1 < argc;
+        if (hasValue && std::strcmp(argv[i], "--quads") == 0)
+            quads = std::atoi(argv[++i]);
+        else if (hasValue && std::strcmp(argv[i], "--size") == 0)
+            size = static_cast<float>(std::atof(argv[++i]));
+        else if (hasValue && std::strcmp(argv[i], "--batches") == 0)
+            batches = std::atoi(argv[++i]);
+        else
+            quads = 0;
+    }
+    if (quads <= 0 || !(size > 0) || size > 2 * kHeight || batches <= 0 || batches > quads) {
+        std::fprintf(stderr,
+                     "usage: sdl_sprite_floor [--quads N (1 or more)] [--size PIXELS] [--batches 1..N]\n");
+        return 2;
+    }
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");  // what the engine picks first
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
@@ -52,18 +76,24 @@ int main(int, char**) {
             const Uint32 a = d < 0.45f ? 255 : (d < 0.5f ? 128 : 0);
             pixels[y * kTexture + x] = (a << 24) | 0xffd54a;
         }
-    SDL_Texture* texture =
-        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, kTexture, kTexture);
-    SDL_UpdateTexture(texture, nullptr, pixels.data(), kTexture * 4);
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    std::vector<SDL_Texture*> textures(batches);
+    for (auto& texture : textures) {
+        texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, kTexture,
+                                    kTexture);
+        SDL_UpdateTexture(texture, nullptr, pixels.data(), kTexture * 4);
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    }
 
-    // The benchmark scene's layout: 25 columns, 40 rows, each sprite turned by 7 degrees more.
+    // The benchmark scene's layout: 25 columns, 40 rows, each sprite turned by 7 degrees more;
+    // other counts keep the columns and spread their rows over the same height.
     std::vector<SDL_Vertex> vertices;
     std::vector<int> indices;
-    for (int i = 0; i < kSprites; ++i) {
-        const float cx = 20 + (i % 25) * 21.0f, cy = 20 + (i / 25) * 22.5f;
+    const int rows = (quads + 24) / 25;
+    const float rowStep = 900.0f / rows;
+    for (int i = 0; i < quads; ++i) {
+        const float cx = 20 + (i % 25) * 21.0f, cy = 20 + (i / 25) * rowStep;
         const float angle = static_cast<float>(i * 7 % 360) * 3.14159265f / 180;
-        const float c = std::cos(angle) * kTexture / 2, s = std::sin(angle) * kTexture / 2;
+        const float c = std::cos(angle) * size / 2, s = std::sin(angle) * size / 2;
         const float corners[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
         const int base = static_cast<int>(vertices.size());
         for (const auto& k : corners) {
@@ -80,8 +110,12 @@ int main(int, char**) {
     auto frame = [&] {
         SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
         SDL_RenderClear(renderer);
-        SDL_RenderGeometry(renderer, texture, vertices.data(), static_cast<int>(vertices.size()),
-                           indices.data(), static_cast<int>(indices.size()));
+        // Batch b draws quads [b * quads / batches, (b + 1) * quads / batches).
+        for (int b = 0; b < batches; ++b) {
+            const int first = b * quads / batches, end = (b + 1) * quads / batches;
+            SDL_RenderGeometry(renderer, textures[b], vertices.data(), static_cast<int>(vertices.size()),
+                               indices.data() + first * 6, (end - first) * 6);
+        }
         SDL_RenderPresent(renderer);
     };
     using Clock = std::chrono::steady_clock;
@@ -111,9 +145,13 @@ int main(int, char**) {
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(renderer, &info);
     std::printf(
-        "bare SDL, 1,000 sprites (%s): back to back %.2f ms (main thread %.2f ms), each finished %.2f ms\n",
-        info.name, Median(backToBack), mainThread, Median(finished));
-    SDL_DestroyTexture(texture);
+        "bare SDL, %d quads of %.1f px in %d call(s) (%s): back to back %.2f ms (main thread %.2f ms), each "
+        "finished %.2f "
+        "ms\n",
+        quads, static_cast<double>(size), batches, info.name, Median(backToBack), mainThread,
+        Median(finished));
+    for (auto* texture : textures)
+        SDL_DestroyTexture(texture);
     SDL_DestroyRenderer(renderer);
     SDL_DestroyWindow(window);
     SDL_Quit();
