@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
-#include "engine/io/AtomicFile.h"
 #include "engine/io/Json.h"
 #include "engine/io/JsonText.h"
 #include "engine/render/Sprite.h"
@@ -132,12 +131,9 @@ std::shared_ptr<AnimationClip> AnimationClip::Create(float length, bool loop, st
 std::shared_ptr<AnimationClip> AnimationClip::LoadFromFile(const std::filesystem::path& file,
                                                            Resources& resources) {
     std::string error;
-    const auto text = AtomicFile::Read(file, &error, kMaxFileBytes);
-    if (!text) return Fail(file, error);
-    const auto parsed = JsonText::Parse<Json>(*text, error);
-    if (!parsed) return Fail(file, "not valid JSON: " + error);
+    const auto parsed = JsonText::ReadObjectFile(file, kMaxFileBytes, error);
+    if (!parsed) return Fail(file, error);
     const Json& j = *parsed;
-    if (!j.is_object()) return Fail(file, "expected a JSON object");
 
     float length = -1;
     if (const auto l = j.find("length"); l != j.end()) {

@@ -22,6 +22,19 @@ const std::string kNoState;
 glm::vec4 QuatToVec(const glm::quat& q) {
     return {q.x, q.y, q.z, q.w};
 }
+
+// A colour goes to the sprite when the part has one, else to its interface element.
+void SetBoundColor(SpriteRenderer* sprite, engine::Graphic* element, const Color& c) {
+    if (sprite)
+        sprite->SetColor(c);
+    else if (element)
+        element->SetColor(c);
+}
+
+// Keys hold 0 or 1; anything above one half is on.
+void SetBoundActive(SceneObject& o, float value) {
+    if (o.IsActiveSelf() != (value > 0.5f)) o.SetActive(value > 0.5f);
+}
 }  // namespace
 
 void Animator::DeclareFields(FieldTable<Animator>& f) {
@@ -140,19 +153,15 @@ void Animator::RestoreDefault(const Binding& b) {
         case P::Scale:
             t.SetLocalScale(glm::vec3(b.Default));
             break;
-        case P::Color: {
-            const Color c(b.Default.x, b.Default.y, b.Default.z, b.Default.w);
-            if (SpriteRenderer* s = b.Renderer.Get())
-                s->SetColor(c);
-            else if (engine::Graphic* g = b.Element.Get())
-                g->SetColor(c);
+        case P::Color:
+            SetBoundColor(b.Renderer.Get(), b.Element.Get(),
+                          Color(b.Default.x, b.Default.y, b.Default.z, b.Default.w));
             break;
-        }
         case P::Sprite:
             if (SpriteRenderer* s = b.Renderer.Get()) s->SetSprite(b.DefaultSprite);
             break;
         case P::Active:
-            if (o->IsActiveSelf() != (b.Default.x > 0.5f)) o->SetActive(b.Default.x > 0.5f);
+            SetBoundActive(*o, b.Default.x);
             break;
     }
 }
@@ -290,21 +299,16 @@ void Animator::Apply(const Binding& b, const AnimationClip::Curve& curve, float 
         case P::Scale:
             tr.SetLocalScale(glm::vec3(v));
             break;
-        case P::Color: {
-            const Color c(v.x, v.y, v.z, v.w);
-            if (SpriteRenderer* s = b.Renderer.Get())
-                s->SetColor(c);
-            else if (engine::Graphic* g = b.Element.Get())
-                g->SetColor(c);
+        case P::Color:
+            SetBoundColor(b.Renderer.Get(), b.Element.Get(), Color(v.x, v.y, v.z, v.w));
             break;
-        }
         case P::Sprite:
             // Compared first: handing over a shared pointer each frame would touch its count.
             if (SpriteRenderer* s = b.Renderer.Get(); s && key && s->GetSprite() != key->SpriteValue)
                 s->SetSprite(key->SpriteValue);
             break;
         case P::Active:
-            if (o->IsActiveSelf() != (v.x > 0.5f)) o->SetActive(v.x > 0.5f);
+            SetBoundActive(*o, v.x);
             break;
     }
 }

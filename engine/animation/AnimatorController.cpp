@@ -5,7 +5,6 @@
 
 #include "engine/animation/AnimationClip.h"
 #include "engine/core/Log.h"
-#include "engine/io/AtomicFile.h"
 #include "engine/io/Json.h"
 #include "engine/io/JsonText.h"
 #include "engine/resources/Resources.h"
@@ -47,12 +46,9 @@ int AnimatorController::FindParameter(std::string_view name) const {
 std::shared_ptr<AnimatorController> AnimatorController::LoadFromFile(const std::filesystem::path& file,
                                                                      Resources& resources) {
     std::string error;
-    const auto text = AtomicFile::Read(file, &error, kMaxFileBytes);
-    if (!text) return Fail(file, error);
-    const auto parsed = JsonText::Parse<Json>(*text, error);
-    if (!parsed) return Fail(file, "not valid JSON: " + error);
+    const auto parsed = JsonText::ReadObjectFile(file, kMaxFileBytes, error);
+    if (!parsed) return Fail(file, error);
     const Json& j = *parsed;
-    if (!j.is_object()) return Fail(file, "expected a JSON object");
 
     std::vector<Parameter> parameters;
     if (const auto p = j.find("parameters"); p != j.end()) {

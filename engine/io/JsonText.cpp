@@ -1,6 +1,24 @@
 #include "engine/io/JsonText.h"
 
+#include "engine/io/AtomicFile.h"
+
 namespace engine {
+
+std::optional<nlohmann::ordered_json> JsonText::ReadObjectFile(const std::filesystem::path& file,
+                                                               size_t maxBytes, std::string& error) {
+    const auto text = AtomicFile::Read(file, &error, maxBytes);
+    if (!text) return std::nullopt;
+    auto parsed = Parse<nlohmann::ordered_json>(*text, error);
+    if (!parsed) {
+        error = "not valid JSON: " + error;
+        return std::nullopt;
+    }
+    if (!parsed->is_object()) {
+        error = "expected a JSON object";
+        return std::nullopt;
+    }
+    return parsed;
+}
 
 bool JsonText::IsWithinDepth(std::string_view text, int maxDepth) {
     int depth = 0;

@@ -4,6 +4,7 @@
 // everywhere: nesting deeper than MaxDepth is refused by a linear scan before the parser runs.
 // Code that walks a parsed tree recursively may then rely on that depth.
 #include <cstddef>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,6 +28,12 @@ public:
     // MaxMessageChars).
     template <class J = nlohmann::json>
     static std::optional<J> Parse(std::string_view text, std::string& error, int maxDepth = MaxDepth);
+
+    // A file of at most `maxBytes` holding one JSON object, keys in their written order. On
+    // failure returns nothing with `error` saying why: the read's own error, "not valid JSON: ..."
+    // or "expected a JSON object".
+    static std::optional<nlohmann::ordered_json> ReadObjectFile(const std::filesystem::path& file,
+                                                                size_t maxBytes, std::string& error);
 
     // True when no array or object in `text` is nested deeper than `maxDepth`; brackets inside
     // strings do not count. Malformed text is left to the parser.

@@ -1,7 +1,6 @@
 #include "engine/tilemap/TileAsset.h"
 
 #include "engine/core/Log.h"
-#include "engine/io/AtomicFile.h"
 #include "engine/io/JsonText.h"
 #include "engine/render/Sprite.h"
 #include "engine/resources/Resources.h"
@@ -47,12 +46,9 @@ std::shared_ptr<TileAsset> TileAsset::LoadFromFile(const std::filesystem::path& 
     if (size > kMaxFileBytes) return Fail(file, "file too large");
     // The cap again for the read itself: the file may have grown since.
     std::string error;
-    const auto text = AtomicFile::Read(file, &error, kMaxFileBytes);
-    if (!text) return Fail(file, error);
-    const auto parsed = JsonText::Parse<Json>(*text, error);
-    if (!parsed) return Fail(file, "not valid JSON: " + error);
+    const auto parsed = JsonText::ReadObjectFile(file, kMaxFileBytes, error);
+    if (!parsed) return Fail(file, error);
     const Json& j = *parsed;
-    if (!j.is_object()) return Fail(file, "expected a JSON object");
 
     std::string name = file.filename().string();
     if (name.size() > kSuffix.size() && name.ends_with(kSuffix)) name.resize(name.size() - kSuffix.size());

@@ -128,7 +128,8 @@ private:
     engine::SceneObject* SpawnSexEffect(float lifetime);
     // An effect at the hero, carried by its equip holder.
     void WearEffect(const std::shared_ptr<const engine::Template>& effect, float lifetime);
-    static engine::Transform* Seat(engine::SceneObject& effect, int index);
+    // Moves the hero and `partner` (when given) into the two seats of a love effect.
+    void SeatCouple(engine::SceneObject& effect, engine::Transform& hero, engine::Transform* partner);
 
     bool IsNoCouplesLeft() const;
     bool IsAllTowersClear() const;

@@ -105,10 +105,19 @@ engine::SceneObject* PlayerController::SpawnSexEffect(float lifetime) {
     return SpawnEffect(_sexEffect, hero ? hero->GetTransform().GetPosition() : glm::vec3(0), lifetime);
 }
 
-engine::Transform* PlayerController::Seat(engine::SceneObject& effect, int index) {
+void PlayerController::SeatCouple(engine::SceneObject& effect, engine::Transform& hero,
+                                  engine::Transform* partner) {
     engine::Transform& root = effect.GetTransform();
     engine::Transform* seats = root.GetChildCount() > 0 ? root.GetChild(0) : nullptr;
-    return seats && seats->GetChildCount() > index ? seats->GetChild(index) : nullptr;
+    if (!seats) return;
+    engine::TweenManager& tweens = GetEngine().GetTweens();
+    const auto sit = [&](engine::Transform& who, int index) {
+        if (seats->GetChildCount() <= index) return;
+        who.SetParent(seats->GetChild(index), true);
+        tweens.LocalMove(who, glm::vec3(0), 0.2f);
+    };
+    sit(hero, 0);
+    if (partner) sit(*partner, 1);
 }
 
 void PlayerController::Death() {
@@ -199,17 +208,7 @@ engine::Task PlayerController::LoveRoutine(engine::Ref<TowerChunkCharacter> a, C
         engine::Transform& heroTransform = hero->GetTransform();
         const engine::Ref<engine::Transform> heroParent = heroTransform.GetParent();
         const glm::vec3 heroPosition = heroTransform.GetPosition();
-        engine::TweenManager& tweens = GetEngine().GetTweens();
-        if (effect) {
-            if (engine::Transform* seat = Seat(*effect, 0)) {
-                heroTransform.SetParent(seat, true);
-                tweens.LocalMove(heroTransform, glm::vec3(0), 0.2f);
-            }
-            if (engine::Transform* seat = Seat(*effect, 1); seat && a) {
-                a->GetTransform().SetParent(seat, true);
-                tweens.LocalMove(a->GetTransform(), glm::vec3(0), 0.2f);
-            }
-        }
+        if (effect) SeatCouple(*effect, heroTransform, a ? &a->GetTransform() : nullptr);
         if (a) hero->AddLevel(a->Level, false);
         co_await engine::WaitSeconds(1);
 
@@ -355,16 +354,7 @@ engine::Task PlayerController::BossFinale(TowerChunkCharacterPlayer& heroUnit) {
     }
     const engine::Ref<engine::Transform> heroParent = heroTransform.GetParent();
     const glm::vec3 heroBack = heroTransform.GetPosition();
-    if (!ownFinale && effect) {
-        if (engine::Transform* seat = Seat(*effect, 0)) {
-            heroTransform.SetParent(seat, true);
-            tweens.LocalMove(heroTransform, glm::vec3(0), 0.2f);
-        }
-        if (engine::Transform* seat = Seat(*effect, 1); seat && boss) {
-            boss->GetTransform().SetParent(seat, true);
-            tweens.LocalMove(boss->GetTransform(), glm::vec3(0), 0.2f);
-        }
-    }
+    if (!ownFinale && effect) SeatCouple(*effect, heroTransform, boss ? &boss->GetTransform() : nullptr);
     co_await engine::WaitSeconds(1);
     MakeChild(boss ? boss->Data().get() : nullptr, boss ? boss->Type() : CharacterType::Eur, pos);
     co_await engine::WaitSeconds(0.9f);

@@ -73,4 +73,36 @@ TEST(JsonTextTest, ReadRefusesFilesOverItsLimit) {
     fs::remove_all(dir);
 }
 
+TEST(JsonTextTest, ReadObjectFileTakesOnlyAnObjectWithinItsCap) {
+    const fs::path dir = fs::temp_directory_path() / ("roomhop-jsonobject-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    struct Case {
+        const char* Text;  // nullptr: no file at all
+        const char* Error;
+    };
+    const Case cases[] = {
+        {R"({"b": 1, "a": 2})", ""},
+        {nullptr, "not a readable file"},
+        {R"({"padding": "more than the cap of forty bytes"})", "larger than 40 bytes"},
+        {R"({"a": )", "not valid JSON: "},
+        {"[1, 2]", "expected a JSON object"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Text ? c.Text : "(missing)");
+        const fs::path file = dir / "case.json";
+        fs::remove(file);
+        if (c.Text) std::ofstream(file) << c.Text;
+        std::string error;
+        const auto read = JsonText::ReadObjectFile(file, 40, error);
+        if (*c.Error == '\0') {
+            ASSERT_TRUE(read.has_value()) << error;
+            EXPECT_EQ(read->begin().key(), "b");  // written order kept
+        } else {
+            EXPECT_FALSE(read.has_value());
+            EXPECT_NE(error.find(c.Error), std::string::npos) << error;
+        }
+    }
+    fs::remove_all(dir);
+}
+
 }  // namespace

@@ -1,27 +1,14 @@
 # Writes the human rig: its templates and clips (rig.py) and its SVG parts (svgs.py).
-import json, os
-root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets")
+import os, sys
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from rigkit import ASSETS as root, look_skin, node, pale, sprite as sprite_at, write_character, write_json
 anim_dir = f"{root}/Game/Animations/Human"
 os.makedirs(anim_dir, exist_ok=True)
 SPR = "Game/Sprites/Characters/Human/"
 
-def hexmix(a, b, t):
-    a = [int(a[i:i+2], 16) for i in (1, 3, 5)]
-    b = [int(b[i:i+2], 16) for i in (1, 3, 5)]
-    return "#" + "".join(f"{round(x + (y - x) * t):02x}" for x, y in zip(a, b))
-
 def sprite(name, color="#ffffff", order=0):
-    return {"type": "SpriteRenderer", "sprite": {"asset": SPR + name}, "color": color, "sortingOrder": order}
-
-def node(name, pos=None, comps=None, children=None, active=None, rot=None, scale=None):
-    n = {"name": name}
-    if pos is not None: n["position"] = pos
-    if rot is not None: n["rotation"] = rot
-    if scale is not None: n["scale"] = scale
-    if active is not None: n["active"] = active
-    if comps: n["components"] = comps
-    if children: n["children"] = children
-    return n
+    return sprite_at(SPR + name, color, order)
 
 def body(sex, skin, hair, shirt, legs, hat, face="HumanFaceLive", droop=False, extras=True):
     female = sex == "Female"
@@ -68,10 +55,6 @@ LOOKS = {
                ("Sport", "#3fb0c0", None, ("HumanCap", "#ffd23f")),
                ("Party", "#9a5fd0", None, ("HumanBow", "#ff4f7f"))],
 }
-ROWS = [("Idle", ["Idle"], 0), ("Idle1", ["Idle1"], 0), ("Idle2", ["Idle2"], 0), ("Attack", ["Attack"], 0.35),
-        ("AttackEquip", ["AttackEquip"], 0.4), ("Love", ["Love"], 0.5), ("Cry", ["Cry"], 0.5),
-        ("GetGift", ["GetGift"], 0.3)]
-
 for kind, k in KINDS.items():
     for sex in ("Male", "Female"):
         name = f"Character{kind}{sex}"
@@ -81,21 +64,11 @@ for kind, k in KINDS.items():
         for i, (look, shirt, legs, hat) in enumerate(LOOKS[sex]):
             looks.append(node(look, [0, 0], [{"type": "Animator", "controller": {"asset": "Game/Animations/Human/Human"}}],
                               children=body(sex, skin, hair, shirt, legs or skin, hat), active=(i == 0)))
-            skins.append({"Name": look, "Object": {"ref": f"Live/{look}"}, "Wear": {"ref": f"Live/{look}/Hips/Torso/ArmR/HandR/Wear"}})
-        pale = lambda c: hexmix(c, "#d4d8e0", 0.6)
+            skins.append(look_skin(look))
         shirt0, legs0 = LOOKS[sex][0][1], LOOKS[sex][0][2] or skin
         death = node("Death", [0, 0], active=False,
                      children=body(sex, pale(skin), pale(hair), pale(shirt0), pale(legs0), None, "HumanFaceDead", True, False))
-        tmpl = {
-            "name": name,
-            "components": [{"type": "CharacterRiggedModel", "_audio": [], "_live": {"ref": "Live"}, "_death": {"ref": "Death"},
-                            "_startAnim": "Idle",
-                            "_animations": [{"Key": a, "Animations": b, "ActionTime": t} for a, b, t in ROWS]}],
-            "children": [node("Live", [0, 0], [{"type": "SkinRig", "_skins": skins}], children=looks), death],
-        }
-        with open(f"{root}/Game/Prefabs/Characters/3D/{name}.json", "w") as f:
-            json.dump(tmpl, f, indent=1)
-            f.write("\n")
+        write_character(name, looks, skins, death)
 
 # ---- clips: paths from the look that carries the animator ----
 H, T, HEAD, AL, AR, LL, LR = "Hips", "Hips/Torso", "Hips/Torso/Head", "Hips/Torso/ArmL", "Hips/Torso/ArmR", "Hips/LegL", "Hips/LegR"
@@ -104,9 +77,7 @@ def curve(path, prop, keys, interp=None):
     if interp: c["interpolation"] = interp
     return c
 def clip(name, length, loop, curves):
-    with open(f"{anim_dir}/{name}.anim.json", "w") as f:
-        json.dump({"length": length, "loop": loop, "curves": curves}, f, indent=1)
-        f.write("\n")
+    write_json(f"{anim_dir}/{name}.anim.json", {"length": length, "loop": loop, "curves": curves})
 
 clip("Idle", 2.0, True, [  # breathing
     curve(T, "scale", [[0, [1, 1]], [1, [1.02, 1.035]], [2, [1, 1]]]),
@@ -160,7 +131,5 @@ ctrl = {"entry": "Idle", "parameters": {"Love": False},
                    ["Idle", "Idle1", "Idle2", "Attack", "AttackEquip", "Love", "Cry", "GetGift"]],
         "transitions": [{"from": n, "to": "Idle", "atEnd": True} for n in ["Idle1", "Idle2", "Attack", "AttackEquip", "GetGift"]]
                        + [{"from": "Any", "to": "Love", "when": {"Love": True}}]}
-with open(f"{anim_dir}/Human.controller.json", "w") as f:
-    json.dump(ctrl, f, indent=1)
-    f.write("\n")
+write_json(f"{anim_dir}/Human.controller.json", ctrl)
 print("ok")

@@ -1,18 +1,12 @@
 # Writes the SVG parts of the human rig.
-import json, os
-out = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets", "Game", "Sprites", "Characters", "Human")
-os.makedirs(out, exist_ok=True)
+import os, sys
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from rigkit import ASSETS, svg as write_svg
+out = f"{ASSETS}/Game/Sprites/Characters/Human"
 S = 'stroke="#2a1d14" stroke-width="3" stroke-linejoin="round"'
 def svg(name, w, h, body, pivot, comment):
-    with open(f"{out}/{name}.svg", "w") as f:
-        f.write(f'<svg xmlns="http://www.w3.org/2000/svg" width="{w}" height="{h}" viewBox="0 0 {w} {h}">\n')
-        f.write(f'  <!-- {comment} -->\n')
-        for line in body:
-            f.write("  " + line + "\n")
-        f.write("</svg>\n")
-    with open(f"{out}/{name}.svg.json", "w") as f:
-        json.dump({"pixelsPerUnit": 100, "pivot": pivot}, f)
-        f.write("\n")
+    write_svg(out, name, w, h, body, pivot, comment)
 # White where the renderer's colour tints it (skin, clothes, hair); fixed colours stay as drawn.
 svg("HumanLeg", 28, 64, [
     f'<rect x="5" y="2" width="18" height="50" rx="8" fill="#ffffff" {S}/>',

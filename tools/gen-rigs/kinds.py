@@ -2,29 +2,12 @@
 # the clips where a kind moves unlike a human, and those kinds' controllers. Run parts.py for the
 # SVG parts first, and tools/gen-human-rig/rig.py before this: the kinds share the human skeleton
 # and reuse its clips, read here from the files that script writes.
-import json, os
-assets = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets")
+import json, os, sys
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from rigkit import ASSETS as assets, hexmix, look_skin, node, pale, sprite, write_character, write_json
 HUMAN = "Game/Animations/Human/"
 H_SPR = "Game/Sprites/Characters/Human/"
-
-def hexmix(a, b, t):
-    a = [int(a[i:i+2], 16) for i in (1, 3, 5)]
-    b = [int(b[i:i+2], 16) for i in (1, 3, 5)]
-    return "#" + "".join(f"{round(x + (y - x) * t):02x}" for x, y in zip(a, b))
-pale = lambda c: hexmix(c, "#d4d8e0", 0.6)
-
-def sprite(path, color, order):
-    return {"type": "SpriteRenderer", "sprite": {"asset": path}, "color": color, "sortingOrder": order}
-
-def node(name, pos=None, comps=None, children=None, active=None, rot=None, scale=None):
-    n = {"name": name}
-    if pos is not None: n["position"] = pos
-    if rot is not None: n["rotation"] = rot
-    if scale is not None: n["scale"] = scale
-    if active is not None: n["active"] = active
-    if comps: n["components"] = comps
-    if children: n["children"] = children
-    return n
 
 def part(kind, name):
     return H_SPR + name if name.startswith("Human") else f"Game/Sprites/Characters/{kind}/{name}"
@@ -168,10 +151,6 @@ KINDS["Knight"] = {
 for sex, hair, plume in (("Male", [], "#3a6ad0"), ("Female", KNIGHT_HAIR, "#9a5fd0")):
     KINDS["Knight"][sex] = (KINDS["Knight"][sex][0], {"__whole": knight(sex, GOLD, plume, hair)})
 
-ROWS = [("Idle", ["Idle"], 0), ("Idle1", ["Idle1"], 0), ("Idle2", ["Idle2"], 0), ("Attack", ["Attack"], 0.35),
-        ("AttackEquip", ["AttackEquip"], 0.4), ("Love", ["Love"], 0.5), ("Cry", ["Cry"], 0.5),
-        ("GetGift", ["GetGift"], 0.3)]
-
 for kind, k in KINDS.items():
     for sex in ("Male", "Female"):
         name = f"Character{kind}{sex}"
@@ -182,20 +161,10 @@ for kind, k in KINDS.items():
             s = b.get("scale")
             looks.append(node(lname, [0, 0], [{"type": "Animator", "controller": {"asset": k["controller"]}}],
                               children=body(kind, b), active=(i == 0), scale=[s, s, s] if s else None))
-            skins.append({"Name": lname, "Object": {"ref": f"Live/{lname}"},
-                          "Wear": {"ref": f"Live/{lname}/Hips/Torso/ArmR/HandR/Wear"}})
+            skins.append(look_skin(lname))
         s = base.get("scale")
         death = node("Death", [0, 0], active=False, children=body(kind, base, dead=True), scale=[s, s, s] if s else None)
-        tmpl = {
-            "name": name,
-            "components": [{"type": "CharacterRiggedModel", "_audio": [], "_live": {"ref": "Live"}, "_death": {"ref": "Death"},
-                            "_startAnim": "Idle",
-                            "_animations": [{"Key": a, "Animations": b, "ActionTime": t} for a, b, t in ROWS]}],
-            "children": [node("Live", [0, 0], [{"type": "SkinRig", "_skins": skins}], children=looks), death],
-        }
-        with open(f"{assets}/Game/Prefabs/Characters/3D/{name}.json", "w") as f:
-            json.dump(tmpl, f, indent=1)
-            f.write("\n")
+        write_character(name, looks, skins, death)
 
 # ---- clips and controllers ----
 def load_clip(name):
@@ -203,18 +172,14 @@ def load_clip(name):
         return json.load(f)
 def write_clip(folder, name, c):
     os.makedirs(f"{assets}/Game/Animations/{folder}", exist_ok=True)
-    with open(f"{assets}/Game/Animations/{folder}/{name}.anim.json", "w") as f:
-        json.dump(c, f, indent=1)
-        f.write("\n")
+    write_json(f"{assets}/Game/Animations/{folder}/{name}.anim.json", c)
 def write_controller(folder, own):
     with open(f"{assets}/{HUMAN}Human.controller.json") as f:
         ctrl = json.load(f)
     for st in ctrl["states"]:
         if st["name"] in own:
             st["clip"] = f"Game/Animations/{folder}/{st['name']}"
-    with open(f"{assets}/Game/Animations/{folder}/{folder}.controller.json", "w") as f:
-        json.dump(ctrl, f, indent=1)
-        f.write("\n")
+    write_json(f"{assets}/Game/Animations/{folder}/{folder}.controller.json", ctrl)
 def curve(path, prop, keys):
     return {"path": path, "property": prop, "keys": keys}
 def wag(rest, swing, beat, length):
@@ -267,7 +232,5 @@ for sex, y in (("Male", 0.9), ("Female", -2.1)):
                                  "template": f"Game/Prefabs/Characters/3D/Character{kind}{sex}",
                                  "position": [-5 + 2 * i, y, 0],
                                  "set": {"CharacterRiggedModel": {"_startAnim": SHOWN[sex][i]}}})
-with open(f"{assets}/Demo/Kinds.json", "w") as f:
-    json.dump(demo, f, indent=1)
-    f.write("\n")
+write_json(f"{assets}/Demo/Kinds.json", demo)
 print("ok")

@@ -1,24 +1,16 @@
 # Writes the SVG parts of the other kinds' rigs (the human parts they share come from
 # tools/gen-human-rig/svgs.py). White where the renderer's colour tints a part (skin, fur,
 # clothes); parts drawn in their own colours are tinted white in the live look.
-import json, os
-root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets", "Game", "Sprites", "Characters")
+import os, sys
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from rigkit import ASSETS, svg as write_svg
 INK = "#2a1d14"
 S = f'stroke="{INK}" stroke-width="3" stroke-linejoin="round"'
 T = f'stroke="{INK}" stroke-width="2" stroke-linejoin="round"'
 
 def svg(kind, name, w, h, body, pivot, comment):
-    out = os.path.join(root, kind)
-    os.makedirs(out, exist_ok=True)
-    with open(f"{out}/{name}.svg", "w") as f:
-        f.write(f'<svg xmlns="http://www.w3.org/2000/svg" width="{w}" height="{h}" viewBox="0 0 {w} {h}">\n')
-        f.write(f'  <!-- {comment} -->\n')
-        for line in body:
-            f.write("  " + line + "\n")
-        f.write("</svg>\n")
-    with open(f"{out}/{name}.svg.json", "w") as f:
-        json.dump({"pixelsPerUnit": 100, "pivot": pivot}, f)
-        f.write("\n")
+    write_svg(f"{ASSETS}/Game/Sprites/Characters/{kind}", name, w, h, body, pivot, comment)
 
 def eyes(lx, rx, y, r=5, shine=True):
     e = [f'<circle cx="{lx}" cy="{y}" r="{r}" fill="#1d1d1d"/>', f'<circle cx="{rx}" cy="{y}" r="{r}" fill="#1d1d1d"/>']
