@@ -16,6 +16,7 @@
 #include "game/core/GameMaster.h"
 #include "game/progress/Profile.h"
 #include "game/progress/Progress.h"
+#include "tests/game/LevelFixtureJson.h"
 
 namespace fs = std::filesystem;
 using Json = nlohmann::json;
@@ -76,16 +77,7 @@ Json LevelTemplate() {
                      {{"name", "Towers"}, {"components", {{{"type", "TowerController"}}}}}};
     for (int t = 0; t < kTowers; ++t)
         children.push_back(Tower(t));
-    children.push_back({{"name", "Hero"},
-                        {"template", "Game/Prefabs/Units/Hero"},
-                        {"set", {{"TowerChunkCharacterPlayer", {{"Level", 100000}}}}}});
-    children.push_back({{"name", "Player"},
-                        {"components",
-                         {{{"type", "PlayerController"},
-                           {"_world", {{"ref", "World"}, {"component", "World"}}},
-                           {"_towerController", {{"ref", "Towers"}, {"component", "TowerController"}}},
-                           {"_character", {{"ref", "Hero"}, {"component", "TowerChunkCharacterPlayer"}}},
-                           {"_sexEffect", {{"asset", "Game/Prefabs/Effects/SexEffect"}}}}}}});
+    roomhop::testing::AddHeroAndPlayer(children, 100000);
     return {{"name", "Bench"}, {"components", {{{"type", "LevelController"}}}}, {"children", children}};
 }
 

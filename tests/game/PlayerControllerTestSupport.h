@@ -37,6 +37,7 @@
 #include "game/tower/TowerChunkCharacterPlayer.h"
 #include "game/tower/TowerController.h"
 #include "game/ui/WindowManager.h"
+#include "tests/game/LevelFixtureJson.h"
 #include "tests/game/ProfileTestSupport.h"
 
 namespace roomhop::testing {
@@ -212,17 +213,7 @@ protected:
         for (const char* model : {"CharacterEurMale", "CharacterEurFemale", "CharacterAfrFemale"})
             WriteFile(overlay.Path() / "Game/Prefabs/Characters/3D" / (std::string(model) + ".json"),
                       RiggedModel(model));
-        WriteFile(overlay.Path() / "HeroScene.json", R"({"name": "Game", "children": [
-            {"name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -10],
-             "components": [{"type": "Camera", "orthographicSize": 9.4},
-                            {"type": "LevelCamera", "_camera": {"ref": "Main Camera", "component": "Camera"}}]},
-            {"name": "LevelMaster", "components": [{"type": "LevelMaster",
-              "_confettiTemplate": {"asset": "Game/Prefabs/Effects/Confetti"},
-              "_hitEffectTemplate": {"asset": "Game/Prefabs/Effects/HitEffect"},
-              "_getItemEffectTemplate": {"asset": "Game/Prefabs/Effects/GetItemEffect"},
-              "_destroyWallEffectTemplate": {"asset": "Game/Prefabs/Effects/DestroyWallEffect"},
-              "_wearSkinEffectTemplate": {"asset": "Game/Prefabs/Effects/WearSkinEffect"},
-              "_badItemEffectTemplate": {"asset": "Game/Prefabs/Effects/BadItemEffect"}}]}]})");
+        WriteFile(overlay.Path() / "HeroScene.json", LevelSceneJson(9.4));
 
         engine.reset();
         events.clear();

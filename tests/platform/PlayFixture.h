@@ -18,6 +18,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tests/game/LevelFixtureJson.h"
+
 namespace roomhop::test::play {
 
 namespace fs = std::filesystem;
@@ -88,16 +90,7 @@ inline Json Level(const std::vector<Json>& towers, int heroLevel = 5,
     for (const Json& t : towers)
         children.push_back(t);
     if (withHero) {
-        children.push_back({{"name", "Hero"},
-                            {"template", "Game/Prefabs/Units/Hero"},
-                            {"set", {{"TowerChunkCharacterPlayer", {{"Level", heroLevel}}}}}});
-        children.push_back({{"name", "Player"},
-                            {"components",
-                             {{{"type", "PlayerController"},
-                               {"_world", {{"ref", "World"}, {"component", "World"}}},
-                               {"_towerController", {{"ref", "Towers"}, {"component", "TowerController"}}},
-                               {"_character", {{"ref", "Hero"}, {"component", "TowerChunkCharacterPlayer"}}},
-                               {"_sexEffect", {{"asset", "Game/Prefabs/Effects/SexEffect"}}}}}}});
+        roomhop::testing::AddHeroAndPlayer(children, heroLevel);
     }
     return {{"name", "Case"}, {"components", {{{"type", "LevelController"}}}}, {"children", children}};
 }
@@ -134,17 +127,7 @@ public:
         WriteFile(
             Overlay() / "Data/Levels.json",
             R"({"Stages": [{"Number": 0, "Levels": [{"Id": "Case", "Number": 7, "Stage": 0, "Group": 1}]}]})");
-        WriteFile(Overlay() / "Game/Scenes/Game.json", R"({"name": "Game", "children": [
-            {"name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -10],
-             "components": [{"type": "Camera", "orthographicSize": 9.6},
-                            {"type": "LevelCamera", "_camera": {"ref": "Main Camera", "component": "Camera"}}]},
-            {"name": "LevelMaster", "components": [{"type": "LevelMaster",
-              "_confettiTemplate": {"asset": "Game/Prefabs/Effects/Confetti"},
-              "_hitEffectTemplate": {"asset": "Game/Prefabs/Effects/HitEffect"},
-              "_getItemEffectTemplate": {"asset": "Game/Prefabs/Effects/GetItemEffect"},
-              "_destroyWallEffectTemplate": {"asset": "Game/Prefabs/Effects/DestroyWallEffect"},
-              "_wearSkinEffectTemplate": {"asset": "Game/Prefabs/Effects/WearSkinEffect"},
-              "_badItemEffectTemplate": {"asset": "Game/Prefabs/Effects/BadItemEffect"}}]}]})");
+        WriteFile(Overlay() / "Game/Scenes/Game.json", roomhop::testing::LevelSceneJson(9.6));
         WriteFile(Data() / "Saves/Progress",
                   R"({"Stage":{"Number":0,"Levels":[{"Id":"Case","Group":1,"Style":0}],"IsRandom":false},)"
                   R"("LastStages":0,"LastLevel":0,"IsLevelCompleted":false,"CharacterId":"EurMale",)"

@@ -14,6 +14,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "tests/platform/PlayFixture.h"
+#include "tests/platform/SdlMouseEvent.h"
 
 namespace roomhop::test {
 namespace {
@@ -22,21 +23,6 @@ using namespace play;
 
 constexpr int kFrames = 420;
 constexpr uint32_t kSeed = 7;
-
-SDL_Event Mouse(Uint32 type, glm::vec2 screen, int height) {
-    SDL_Event e{};
-    e.type = type;
-    const int x = static_cast<int>(screen.x), y = height - static_cast<int>(screen.y);
-    if (type == SDL_MOUSEMOTION) {
-        e.motion.x = x;
-        e.motion.y = y;
-    } else {
-        e.button.button = SDL_BUTTON_LEFT;
-        e.button.x = x;
-        e.button.y = y;
-    }
-    return e;
-}
 
 TEST(PlatformPlayReplay, ARecordedDragReplaysHeadlessToTheSamePlay) {
     PlayFolder folder("replay");
@@ -69,14 +55,15 @@ TEST(PlatformPlayReplay, ARecordedDragReplaysHeadlessToTheSamePlay) {
                 ASSERT_NE(hero, nullptr);
                 const auto* box = hero->GetComponent<engine::BoxCollider>();
                 from = screenOf(hero->GetTransform().TransformPoint(box->GetCenter()));
-                pump.Handle(Mouse(SDL_MOUSEBUTTONDOWN, from, h));
+                pump.Handle(roomhop::testing::MouseEvent(SDL_MOUSEBUTTONDOWN, from, h));
             } else if (frame > 300 && frame <= 310) {
                 const engine::SceneObject* room = eng.GetScene().FindByPath("Case/T1/Rooms/R1");
                 ASSERT_NE(room, nullptr);
                 to = screenOf(room->GetTransform().GetPosition());
-                pump.Handle(Mouse(SDL_MOUSEMOTION, from + (to - from) * ((frame - 300) / 10.0f), h));
+                pump.Handle(roomhop::testing::MouseEvent(SDL_MOUSEMOTION,
+                                                         from + (to - from) * ((frame - 300) / 10.0f), h));
             } else if (frame == 311) {
-                pump.Handle(Mouse(SDL_MOUSEBUTTONUP, to, h));
+                pump.Handle(roomhop::testing::MouseEvent(SDL_MOUSEBUTTONUP, to, h));
             }
             if (!app.Tick()) break;
         }

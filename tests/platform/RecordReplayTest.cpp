@@ -29,6 +29,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "tests/platform/SdlMouseEvent.h"
 
 namespace roomhop::test {
 namespace {
@@ -68,21 +69,6 @@ protected:
         return options;
     }
 
-    // SDL's mouse coordinates (from the top-left) of a world point or an interface element.
-    static SDL_Event Mouse(Uint32 type, glm::vec2 screen, int height) {
-        SDL_Event e{};
-        e.type = type;
-        const int x = static_cast<int>(screen.x), y = height - static_cast<int>(screen.y);
-        if (type == SDL_MOUSEMOTION) {
-            e.motion.x = x;
-            e.motion.y = y;
-        } else {
-            e.button.button = SDL_BUTTON_LEFT;
-            e.button.x = x;
-            e.button.y = y;
-        }
-        return e;
-    }
     static SDL_Event Key(Uint32 type, SDL_Keycode sym) {
         SDL_Event e{};
         e.type = type;
@@ -113,22 +99,27 @@ protected:
         const std::map<int, std::function<void()>> session = {
             {5,
              [&] {
-                 pump.Handle(Mouse(SDL_MOUSEMOTION, {100, 100}, h));
+                 pump.Handle(roomhop::testing::MouseEvent(SDL_MOUSEMOTION, {100, 100}, h));
              }},
-            {10, [&] { pump.Handle(Mouse(SDL_MOUSEBUTTONDOWN, at = heroAt(), h)); }},
-            {12, [&] { pump.Handle(Mouse(SDL_MOUSEBUTTONUP, at, h)); }},
+            {10, [&] { pump.Handle(roomhop::testing::MouseEvent(SDL_MOUSEBUTTONDOWN, at = heroAt(), h)); }},
+            {12, [&] { pump.Handle(roomhop::testing::MouseEvent(SDL_MOUSEBUTTONUP, at, h)); }},
             // A drag off the hero: no tap.
-            {50, [&] { pump.Handle(Mouse(SDL_MOUSEBUTTONDOWN, at = heroAt(), h)); }},
+            {50, [&] { pump.Handle(roomhop::testing::MouseEvent(SDL_MOUSEBUTTONDOWN, at = heroAt(), h)); }},
             {52,
              [&] {
                  for (int i = 1; i <= 4; ++i)
-                     pump.Handle(Mouse(SDL_MOUSEMOTION, at + glm::vec2(60 * i, -80 * i), h));
+                     pump.Handle(
+                         roomhop::testing::MouseEvent(SDL_MOUSEMOTION, at + glm::vec2(60 * i, -80 * i), h));
              }},
-            {55, [&] { pump.Handle(Mouse(SDL_MOUSEBUTTONUP, at + glm::vec2(300, -400), h)); }},
+            {55,
+             [&] {
+                 pump.Handle(roomhop::testing::MouseEvent(SDL_MOUSEBUTTONUP, at + glm::vec2(300, -400), h));
+             }},
             {70, [&] { pump.Handle(Key(SDL_KEYDOWN, SDLK_SPACE)); }},
             {78, [&] { pump.Handle(Key(SDL_KEYUP, SDLK_SPACE)); }},
-            {100, [&] { pump.Handle(Mouse(SDL_MOUSEBUTTONDOWN, at = buttonAt(), h)); }},
-            {101, [&] { pump.Handle(Mouse(SDL_MOUSEBUTTONUP, at, h)); }},
+            {100,
+             [&] { pump.Handle(roomhop::testing::MouseEvent(SDL_MOUSEBUTTONDOWN, at = buttonAt(), h)); }},
+            {101, [&] { pump.Handle(roomhop::testing::MouseEvent(SDL_MOUSEBUTTONUP, at, h)); }},
         };
         for (int frame = 0; frame < stopAfter; ++frame) {
             if (auto it = session.find(frame); it != session.end()) it->second();
