@@ -32,6 +32,7 @@
 #include "game/tower/Boss.h"
 #include "game/tower/TowerChunkCharacterAi.h"
 #include "game/tower/TowerChunkCharacterPlayer.h"
+#include "tests/game/PlayedClips.h"
 #include "tests/game/ProfileTestSupport.h"
 
 using namespace roomhop;
@@ -122,12 +123,7 @@ protected:
         master = GameMaster::Instance();
     }
 
-    std::vector<std::string> Played() const {
-        std::vector<std::string> out;
-        for (const auto& play : engine->GetAudio().GetRecord())
-            out.push_back(play.ClipId.substr(play.ClipId.rfind('/') + 1));
-        return out;
-    }
+    std::vector<std::string> Played() const { return PlayedClips(*engine); }
 
     TempDataFolder data;
     TempDataFolder overlay;

@@ -17,6 +17,7 @@
 #include "game/progress/Levels.h"
 #include "game/services/AnalyticsWrapper.h"
 #include "game/services/DesktopNotificationService.h"
+#include "tests/game/PlayedClips.h"
 #include "tests/game/ProfileTestSupport.h"
 
 using namespace roomhop;
@@ -46,12 +47,7 @@ protected:
         engine->GetScene().ForEachObject([&](engine::SceneObject& o) { n += o.GetName() == name; });
         return n;
     }
-    std::vector<std::string> Played() const {
-        std::vector<std::string> out;
-        for (const auto& play : engine->GetAudio().GetRecord())
-            out.push_back(play.ClipId.substr(play.ClipId.rfind('/') + 1));
-        return out;
-    }
+    std::vector<std::string> Played() const { return PlayedClips(*engine); }
 
     TempDataFolder data;
     TempDataFolder overlay;

@@ -38,6 +38,7 @@
 #include "game/tower/TowerController.h"
 #include "game/ui/WindowManager.h"
 #include "tests/game/LevelFixtureJson.h"
+#include "tests/game/PlayedClips.h"
 #include "tests/game/ProfileTestSupport.h"
 
 namespace roomhop::testing {
@@ -303,12 +304,7 @@ protected:
         drag.OnDragEvent.Raise(glm::vec3(screen.x, screen.y, drag.GetTransform().GetPosition().z));
     }
 
-    std::vector<std::string> Played() const {
-        std::vector<std::string> out;
-        for (const auto& play : engine->GetAudio().GetRecord())
-            out.push_back(play.ClipId.substr(play.ClipId.rfind('/') + 1));
-        return out;
-    }
+    std::vector<std::string> Played() const { return PlayedClips(*engine); }
     size_t CountPlayed(const std::string& id) const {
         const auto played = Played();
         return static_cast<size_t>(std::count(played.begin(), played.end(), id));

@@ -21,6 +21,7 @@
 #include "game/core/GameComponents.h"
 #include "game/core/GameMaster.h"
 #include "game/ui/WindowManager.h"
+#include "tests/game/PlayedClips.h"
 #include "tests/game/ProfileTestSupport.h"
 
 namespace roomhop::testing {
@@ -44,12 +45,7 @@ public:
     Progress& GetProgress() const { return master->GetProfile()->GetProgress(); }
 
     // The clip ids played so far, by their name below Game/Audio/.
-    std::vector<std::string> Played() const {
-        std::vector<std::string> out;
-        for (const auto& play : engine->GetAudio().GetRecord())
-            out.push_back(play.ClipId.substr(play.ClipId.rfind('/') + 1));
-        return out;
-    }
+    std::vector<std::string> Played() const { return PlayedClips(*engine); }
     size_t CountPlayed(const std::string& id) const {
         const auto played = Played();
         return static_cast<size_t>(std::count(played.begin(), played.end(), id));
