@@ -52,15 +52,17 @@ struct CrashRun {
 };
 
 // Forks a player and kills it after a random delay, again and again, checking the files after
-// each kill. The first player is timed through its start, so the delays reach `maxDelayMicros`
-// past the start however long the start takes on this build (a sanitizer's is many times slower).
+// each kill. Every other kill lands inside the game's start (timed on the last player that was
+// let finish it, since a sanitizer's start is many times slower and a loaded machine's varies);
+// the rest wait for the start to end and land within `maxDelayMicros` of play, so the player is
+// sure to get its saves in however slow the start is.
 CrashRun KillRepeatedly(const fs::path& parent, int maxDelayMicros, std::chrono::milliseconds budget) {
     TempDataFolder folder(parent);
     std::mt19937 random(20240611);
     std::uniform_int_distribution<int> delayMicros(0, maxDelayMicros);
     const auto deadline = std::chrono::steady_clock::now() + budget;
     CrashRun run;
-    int startMicros = -1;
+    int startMicros = 0;
     while (run.Kills < 400 && std::chrono::steady_clock::now() < deadline) {
         int ready[2];
         if (::pipe(ready) != 0) {
@@ -80,21 +82,24 @@ CrashRun KillRepeatedly(const fs::path& parent, int maxDelayMicros, std::chrono:
         char byte = 0;
         const bool started = ::read(ready[0], &byte, 1) == 1;
         const auto engineMade = std::chrono::steady_clock::now();
-        if (started && startMicros < 0 && ::read(ready[0], &byte, 1) == 1)
+        const bool duringStart = run.Kills % 2 == 1;
+        bool startOver = false;
+        if (started && !duringStart) {
+            startOver = ::read(ready[0], &byte, 1) == 1;
             startMicros = static_cast<int>(std::chrono::duration_cast<std::chrono::microseconds>(
                                                std::chrono::steady_clock::now() - engineMade)
                                                .count());
+        }
         ::close(ready[0]);
-        if (!started) {
-            ADD_FAILURE() << "the player never made its engine";
+        if (!started || (!duringStart && !startOver)) {
+            ADD_FAILURE() << "the player never " << (started ? "finished its start" : "made its engine");
             ::kill(child, SIGKILL);
             ::waitpid(child, nullptr, 0);
             break;
         }
-        const int delay = delayMicros(random);
-        std::this_thread::sleep_for(std::chrono::microseconds(
-            run.Kills == 0 ? delay
-                           : int64_t{delay} * (std::max(startMicros, 0) + maxDelayMicros) / maxDelayMicros));
+        const int delay =
+            duringStart ? std::uniform_int_distribution<int>(0, startMicros)(random) : delayMicros(random);
+        std::this_thread::sleep_for(std::chrono::microseconds(delay));
         ::kill(child, SIGKILL);
         int status = 0;
         ::waitpid(child, &status, 0);
