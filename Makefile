@@ -6,7 +6,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: play test build deps deps-play configure bench clean format web serve-web web-test
+.PHONY: play test build deps deps-play configure bench clean format web serve-web web-test package
 
 deps:
 	@bash scripts/setup-deps
@@ -27,6 +27,13 @@ play: deps-play
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 300
+
+# A Debian package of the game (Release, stripped) in build-package/.
+package: deps-play
+	@cmake -S . -B build-package -G Ninja -DCMAKE_BUILD_TYPE=Release -DROOMHOP_TESTS=OFF -DROOMHOP_BENCH=OFF > /dev/null
+	@cmake --build build-package -j $(JOBS) --target roomhop
+	cd build-package && cpack
+	@ls -l build-package/*.deb
 
 bench: build
 	$(BUILD)/bench/roomhop_bench

@@ -52,11 +52,16 @@ uint64_t NowMicros() {
 
 std::filesystem::path BuiltInAssets() {
     std::error_code ec;
+    // An installed game keeps its assets in share/roomhop beside bin/; looked up from the
+    // executable so a moved prefix still works, and ahead of the source tree it was built from.
+    const std::filesystem::path exe = engine::PlatformPaths::ExecutableFolder();
+    const std::filesystem::path installed = exe / ".." / "share" / "roomhop" / "assets";
+    if (!exe.empty() && std::filesystem::is_directory(installed, ec)) return installed.lexically_normal();
     const std::filesystem::path compiled = ROOMHOP_ASSETS_DIR;
     if (std::filesystem::is_directory(compiled, ec)) return compiled;
-    // An installed or moved build keeps its assets beside the executable.
-    const std::filesystem::path beside = engine::PlatformPaths::ExecutableFolder() / "assets";
-    if (std::filesystem::is_directory(beside, ec)) return beside;
+    // A moved build keeps its assets beside the executable.
+    const std::filesystem::path beside = exe / "assets";
+    if (!exe.empty() && std::filesystem::is_directory(beside, ec)) return beside;
     return compiled;
 }
 
