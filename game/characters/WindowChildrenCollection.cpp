@@ -25,6 +25,9 @@ constexpr float CardStartScale = 0.9f;
 constexpr float CardPeakScale = 1.1f;
 constexpr float CardStepDuration = 0.2f;
 
+// A view set to its very end measures a hair above 0 (float corners), which is still the bottom.
+constexpr float BottomTolerance = 1e-4f;
+
 std::shared_ptr<Children> Catalogue() {
     GameMaster* master = GameMaster::Instance();
     DataBase* data = master ? master->GetData() : nullptr;
@@ -123,7 +126,7 @@ void WindowChildrenCollection::FillNext(int count) {
 void WindowChildrenCollection::OnFrame() {
     if (!_collectionScroll) return;
     const float now = static_cast<float>(GetEngine().GetTime().GameTime);
-    if (now < _coolDown || _collectionScroll->GetVerticalNormalizedPosition() > 0) return;
+    if (now < _coolDown || _collectionScroll->GetVerticalNormalizedPosition() > BottomTolerance) return;
     FillNext(PageSize);
     _coolDown = now + PageCoolDown;
 }
