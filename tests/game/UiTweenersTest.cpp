@@ -16,6 +16,8 @@
 #include "engine/templates/Instantiate.h"
 #include "engine/templates/Template.h"
 #include "engine/tween/TweenManager.h"
+#include "game/characters/Child.h"
+#include "game/characters/WindowNewKid.h"
 #include "game/services/IAdsService.h"
 #include "game/services/INetworkState.h"
 #include "game/ui/ButtonAdsChecker.h"
@@ -375,7 +377,7 @@ TEST_F(UiTweenersTest, TheAdsButtonFollowsTheNetworkAndTheAdsServiceAndSpinsItsL
     EXPECT_NEAR(turned.z, 360 - 90, 0.01f);
 }
 
-TEST_F(UiTweenersTest, TheShippedCardIsPressedInOnATapAndHandsOverAtOnce) {
+TEST_F(UiTweenersTest, TheShippedCardIsPressedInOnATapAndTheNewKidBannerPopsWhileTheGameIsPaused) {
     engine::SceneObject& canvas = engine->GetScene().CreateObject("Canvas");
     canvas.AddComponent<engine::RectTransform>();
     canvas.AddComponent<engine::Canvas>();
@@ -388,6 +390,17 @@ TEST_F(UiTweenersTest, TheShippedCardIsPressedInOnATapAndHandsOverAtOnce) {
     EXPECT_EQ(CountPlayed("ButtonClick"), 1u);
     Frames(10);
     EXPECT_FLOAT_EQ(o.GetTransform().GetLocalScale().x, 1);
+
+    WindowNewKid* kid = windows->Show<WindowNewKid>();
+    ASSERT_NE(kid, nullptr);
+    kid->Init(std::make_shared<Child>("Eur", Child::RarityType::Cool),
+              static_cast<engine::SceneObject*>(nullptr), false);
+    engine::Transform& banner =
+        kid->GetSceneObject().FindChild("Canvas/RootAnimation/Banners/Cool")->GetTransform();
+    Frames(3);  // its first frame, then 0.1 s
+    EXPECT_GT(banner.GetLocalScale().x, 1);
+    Frames(10);
+    EXPECT_FLOAT_EQ(banner.GetLocalScale().x, 1);
     EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
 }
 
