@@ -1,7 +1,11 @@
 #include "game/ui/WindowComponents.h"
 
 #include "engine/scene/ComponentRegistry.h"
+#include "game/ui/ButtonAdsChecker.h"
+#include "game/ui/ClickTweenerPlayUi.h"
+#include "game/ui/CustomToggleUi.h"
 #include "game/ui/GameUi.h"
+#include "game/ui/TweenerUi.h"
 #include "game/ui/WindowBase.h"
 #include "game/ui/WindowLevelFailed.h"
 #include "game/ui/WindowLevelStageResult.h"
@@ -24,6 +28,14 @@ void RegisterWindowComponents(engine::ComponentRegistry& registry) {
         .Expose("OnClickClose", &WindowSettings::OnClickClose)
         .Expose("OnClickVersion", &WindowSettings::OnClickVersion);
     registry.Register<GameUi>("GameUi").Expose("OnClickSettings", &GameUi::OnClickSettings);
+
+    // Interface tweens and controls.
+    registry.Register<ClickTweenerPlayUi>("ClickTweenerPlayUi")
+        .Expose("ForceClick", &ClickTweenerPlayUi::ForceClick)
+        .Expose("SetDisable", &ClickTweenerPlayUi::SetDisable);
+    registry.Register<TweenerUi>("TweenerUi").Expose("Activate", &TweenerUi::Activate);
+    registry.Register<CustomToggleUi>("CustomToggleUi");
+    registry.Register<ButtonAdsChecker>("ButtonAdsChecker");
 }
 
 }  // namespace roomhop
