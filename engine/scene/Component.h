@@ -39,6 +39,8 @@ public:
     bool IsEnabled() const { return _enabled; }
     void SetEnabled(bool enabled);
     bool IsActiveAndEnabled() const;
+    // OnFirstFrame has run: the component has been live for a frame.
+    bool HasStarted() const { return _started; }
 
     template <class T>
     T* GetComponent() const;

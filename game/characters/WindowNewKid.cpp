@@ -10,6 +10,7 @@
 #include "engine/templates/Template.h"
 #include "engine/tween/TweenManager.h"
 #include "game/services/AudioManager.h"
+#include "game/ui/TweenerUi.h"
 
 namespace roomhop {
 namespace {
@@ -113,7 +114,13 @@ engine::Ref<engine::SceneObject> WindowNewKid::BannerOf(Rarity rarity) const {
 void WindowNewKid::ShowBanner(Rarity rarity) {
     for (const auto& banner : {_usual, _cool, _super, _rare, _ultraRare, _fakeKid})
         SetActive(banner, false);
-    SetActive(BannerOf(rarity), true);
+    const engine::Ref<engine::SceneObject> banner = BannerOf(rarity);
+    SetActive(banner, true);
+    // A banner's pop plays at its first frame; the window is hidden, not destroyed, between
+    // births, so a banner shown before pops again here.
+    if (banner)
+        for (TweenerUi* pop : banner->GetComponentsInChildren<TweenerUi>())
+            if (pop->HasStarted()) pop->Activate();
 }
 
 void WindowNewKid::PlaySounds(Rarity rarity, bool has) {

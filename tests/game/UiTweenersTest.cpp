@@ -401,6 +401,14 @@ TEST_F(UiTweenersTest, TheShippedCardIsPressedInOnATapAndTheNewKidBannerPopsWhil
     EXPECT_GT(banner.GetLocalScale().x, 1);
     Frames(10);
     EXPECT_FLOAT_EQ(banner.GetLocalScale().x, 1);
+
+    // The window is hidden, not destroyed, between births: the next one pops the banner again.
+    kid->Init(std::make_shared<Child>("Dog", Child::RarityType::Cool),
+              static_cast<engine::SceneObject*>(nullptr), false);
+    Frames(3);
+    EXPECT_GT(banner.GetLocalScale().x, 1) << "the banner pops on the second birth too";
+    Frames(10);
+    EXPECT_FLOAT_EQ(banner.GetLocalScale().x, 1);
     EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
 }
 
