@@ -1,7 +1,15 @@
 #include "game/ui/WindowComponents.h"
 
 #include "engine/scene/ComponentRegistry.h"
+#include "game/ui/AttachScreenPivot.h"
+#include "game/ui/CanvasCameraFinder.h"
+#include "game/ui/CanvasCameraMain.h"
 #include "game/ui/GameUi.h"
+#include "game/ui/ParticleSetToUpperCanvasLayer.h"
+#include "game/ui/ScreenScratchSpriteRender.h"
+#include "game/ui/ScreenStreach.h"
+#include "game/ui/SortingGroupSetToUpperCanvasLayer.h"
+#include "game/ui/UiCamera.h"
 #include "game/ui/WindowBase.h"
 #include "game/ui/WindowLevelFailed.h"
 #include "game/ui/WindowLevelStageResult.h"
@@ -24,6 +32,16 @@ void RegisterWindowComponents(engine::ComponentRegistry& registry) {
         .Expose("OnClickClose", &WindowSettings::OnClickClose)
         .Expose("OnClickVersion", &WindowSettings::OnClickVersion);
     registry.Register<GameUi>("GameUi").Expose("OnClickSettings", &GameUi::OnClickSettings);
+
+    // Canvas and camera helpers.
+    registry.Register<UiCamera>("UiCamera");
+    registry.Register<CanvasCameraFinder>("CanvasCameraFinder");
+    registry.Register<CanvasCameraMain>("CanvasCameraMain");
+    registry.Register<ScreenStreach>("ScreenStreach");
+    registry.Register<ScreenScratchSpriteRender>("ScreenScratchSpriteRender");
+    registry.Register<AttachScreenPivot>("AttachScreenPivot");
+    registry.Register<ParticleSetToUpperCanvasLayer>("ParticleSetToUpperCanvasLayer");
+    registry.Register<SortingGroupSetToUpperCanvasLayer>("SortingGroupSetToUpperCanvasLayer");
 }
 
 }  // namespace roomhop
