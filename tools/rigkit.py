@@ -91,7 +91,7 @@ def _find(nodes, path):
     return last
 
 
-def add_wobble(look, mass=1.2):
+def add_wobble(look, mass=2):
     """The head tilts after a point that lags behind the neck (the look's body component); two
     empty markers beside the head carry the neck point and the lagging point."""
     torso = _find(look.get("children", []), "Hips/Torso")
