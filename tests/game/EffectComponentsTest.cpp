@@ -202,6 +202,24 @@ TEST_F(EffectComponentsTest, RescaleByDistanceGoesFromTheStartScaleToTheEndScale
     }
 }
 
+TEST_F(EffectComponentsTest, AnimatorPlayPercentStartsTheStatePartWayThroughEachTimeItIsEnabled) {
+    WriteFile(overlay.Path() / "Test/Slide.anim.json", R"({"length": 2, "loop": true, "curves": [
+        {"path": "Part", "property": "position", "keys": [[0, [0, 0]], [2, [4, 0]]]}]})");
+    WriteFile(overlay.Path() / "Test/Slide.controller.json", R"({"entry": "Rest", "states": [
+        {"name": "Rest"}, {"name": "Slide", "clip": "Test/Slide"}]})");
+    engine::SceneObject& o = Spawn(R"({"type": "Animator", "controller": {"asset": "Test/Slide"}},
+                                      {"type": "AnimatorPlayPercent", "_animator": {"ref": "", "component": "Animator"},
+                                       "_name": "Slide", "_time": 0.25})",
+                                   nullptr, R"(, "children": [{"name": "Part"}])");
+    const engine::Transform& part = o.FindChild("Part")->GetTransform();
+    EXPECT_NEAR(part.GetLocalPosition().x, 1, 1e-4f);  // posed at once, a quarter through
+    Run(0.5f);
+    EXPECT_NEAR(part.GetLocalPosition().x, 2, 1e-3f);
+    o.SetActive(false);
+    o.SetActive(true);
+    EXPECT_NEAR(part.GetLocalPosition().x, 1, 1e-4f);
+}
+
 TEST_F(EffectComponentsTest, AnimatorSpeedWithoutAnAnimatorLogsOnceAndRemovesItselfOnly) {
     engine::SceneObject& o = Spawn(R"({"type": "AnimatorPlaySpeed", "_speed": 2})");
     engine::Ref<engine::SceneObject> ref = o;

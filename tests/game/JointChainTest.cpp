@@ -140,6 +140,17 @@ TEST_F(JointChainTest, ALimitedJointNeverLeavesItsRangeWhileTheAnchorIsShaken) {
     EXPECT_GT(highest, 20);
 }
 
+TEST_F(JointChainTest, ALimitedJointUnderATurnedParentKeepsTheTurn) {
+    // A unit facing left is turned half round about Y; the clamp works on local angles, so the
+    // part stays mirrored with its parent instead of taking an unturned world rotation.
+    neck->GetTransform().SetEulerAngles({0, 180, 0});
+    joint->IsLimitRotation = true;
+    joint->LimitAngle = 30;
+    Run(3);
+    EXPECT_NEAR(hair->GetTransform().Right().x, -1, 1e-4f);
+    EXPECT_NEAR(Signed(hair->GetTransform().GetLocalEulerAngles().z), 0, 0.05f);
+}
+
 // A character whose head tilts after a lagging point that chases the root point.
 class BodyWobbleTest : public JointChainTest {
 protected:
