@@ -62,8 +62,53 @@ def look_skin(name):
     return {"Name": name, "Object": {"ref": f"Live/{name}"}, "Wear": {"ref": f"Live/{name}/Hips/Torso/ArmR/HandR/Wear"}}
 
 
+# Loose parts and the head's wobble. A part builder marks a reference inside its own look with
+# "@" ("@Hips/Torso"); the look's place in the template fills it in once the look is named.
+JOINT_TAIL = {"SpeedUp": 2, "SpeedBack": 2, "MaxAngle": 0.2, "IsLimitRotation": True, "LimitAngle": 30}
+
+
+def joint(connected, tuning):
+    """A part that swings under its own weight, hung from `connected` (a path inside the look)."""
+    return dict({"type": "NoPhysicJoint", "Connected": {"ref": "@" + connected}}, **tuning)
+
+
+def _resolve_look_refs(value, prefix):
+    if isinstance(value, dict):
+        if isinstance(value.get("ref"), str) and value["ref"].startswith("@"):
+            return dict(value, ref=prefix + value["ref"][1:])
+        return {k: _resolve_look_refs(v, prefix) for k, v in value.items()}
+    if isinstance(value, list):
+        return [_resolve_look_refs(v, prefix) for v in value]
+    return value
+
+
+def _find(nodes, path):
+    for part in path.split("/"):
+        nodes = next((n for n in nodes if n["name"] == part), None)
+        if nodes is None:
+            return None
+        last, nodes = nodes, nodes.get("children", [])
+    return last
+
+
+def add_wobble(look, mass=2):
+    """The head tilts after a point that lags behind the neck (the look's body component); two
+    empty markers beside the head carry the neck point and the lagging point."""
+    torso = _find(look.get("children", []), "Hips/Torso")
+    head = _find(torso.get("children", []), "Head") if torso else None
+    if head is None:
+        return look
+    neck = head.get("position", [0, 0.6])
+    torso["children"] += [node("NeckRoot", neck), node("NeckLag", neck)]
+    look.setdefault("components", []).append({
+        "type": "body", "top_part": {"ref": "@Hips/Torso/Head"}, "top_stabilizer": {"ref": "@Hips/Torso/NeckLag"},
+        "root_stabilizer": {"ref": "@Hips/Torso/NeckRoot"}, "mass": mass})
+    return look
+
+
 def write_character(name, looks, skins, death):
     """A rigged character's template: its looks under Live, the dead look beside them."""
+    looks = [_resolve_look_refs(add_wobble(look), f"Live/{look['name']}/") for look in looks]
     template = {
         "name": name,
         "components": [{"type": "CharacterRiggedModel", "_audio": [], "_live": {"ref": "Live"}, "_death": {"ref": "Death"},

@@ -185,6 +185,10 @@ void Animator::EnterState(int state) {
 }
 
 void Animator::Play(std::string_view state) {
+    Play(state, 0);
+}
+
+void Animator::Play(std::string_view state, float normalizedTime) {
     EnsureBound();
     const int index = _controller ? _controller->FindState(state) : -1;
     if (index < 0) {
@@ -192,6 +196,8 @@ void Animator::Play(std::string_view state) {
         return;
     }
     EnterState(index);
+    if (const AnimationClip* clip = _controller->GetStates()[size_t(index)].Clip.get())
+        _time = double(normalizedTime) * clip->GetLength();
     Sample();
 }
 

@@ -40,6 +40,8 @@ public:
     // Starts that state from its beginning and poses it at once. An unknown name logs one error
     // line (the animator's path and the name) and changes nothing.
     void Play(std::string_view state);
+    // The same, starting at `normalizedTime` (0..1) of the state's clip.
+    void Play(std::string_view state, float normalizedTime);
     bool HasState(std::string_view state) const;
     // Unknown names are ignored (GetBool gives false).
     void SetBool(std::string_view name, bool value);

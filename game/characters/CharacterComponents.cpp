@@ -1,14 +1,17 @@
 #include "game/characters/CharacterComponents.h"
 
 #include "engine/scene/ComponentRegistry.h"
+#include "game/characters/CharacterClear.h"
 #include "game/characters/CharacterKid.h"
 #include "game/characters/CharacterModel.h"
 #include "game/characters/CharacterRiggedModel.h"
 #include "game/characters/ChildSlotCommon.h"
+#include "game/characters/NoPhysicJoint.h"
 #include "game/characters/SkinRig.h"
 #include "game/characters/WindowChildrenCollection.h"
 #include "game/characters/WindowNewKid.h"
 #include "game/characters/WindowSelectCharacter.h"
+#include "game/characters/body.h"
 
 namespace roomhop {
 
@@ -32,6 +35,11 @@ void RegisterCharacterComponents(engine::ComponentRegistry& registry) {
     registry.Register<CharacterKid>("CharacterKid");
     registry.Register<CharacterRiggedModel>("CharacterRiggedModel");
     registry.Register<SkinRig>("SkinRig");
+
+    // Loose parts that swing, the wobble of a top part, and the template flattener.
+    registry.Register<NoPhysicJoint>("NoPhysicJoint");
+    registry.Register<body>("body");
+    registry.Register<CharacterClear>("CharacterClear").Expose("Convert", &CharacterClear::Convert);
 }
 
 }  // namespace roomhop

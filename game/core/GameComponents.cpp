@@ -6,6 +6,7 @@
 #include "game/core/GameMusic.h"
 #include "game/core/LevelController.h"
 #include "game/core/LevelMaster.h"
+#include "game/effects/EffectComponents.h"
 #include "game/progress/ProgressComponents.h"
 #include "game/services/ServiceComponents.h"
 #include "game/tower/TowerComponents.h"
@@ -19,6 +20,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     RegisterWindowComponents(registry);
     RegisterCharacterComponents(registry);
     RegisterTowerComponents(registry);
+    RegisterEffectComponents(registry);
     registry.Register<GameMaster>("GameMaster");
     registry.Register<LevelMaster>("LevelMaster");
     registry.Register<LevelController>("LevelController");

@@ -5,7 +5,7 @@
 import json, os, sys
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
-from rigkit import ASSETS as assets, hexmix, look_skin, node, pale, sprite, write_character, write_json
+from rigkit import ASSETS as assets, JOINT_TAIL, hexmix, joint, look_skin, node, pale, sprite, write_character, write_json
 HUMAN = "Game/Animations/Human/"
 H_SPR = "Game/Sprites/Characters/Human/"
 
@@ -42,8 +42,11 @@ def body(kind, b, dead=False):
     hips = [node("LegL", [-0.12, 0], [sp(b["leg"][0], b["leg"][1], 1)], scale=b.get("leg_scale")),
             node("LegR", [0.12, 0], [sp(b["leg"][0], b["leg"][1], 1)], scale=b.get("leg_scale"))]
     if "tail" in b:
+        # The tail hangs from the hip on a joint that swings it as the body moves and turns; its
+        # picture sits at its rest angle on the child the wag animates.
         spr, color, pos, rot = b["tail"]
-        hips.append(node("Tail", pos, [sp(spr, color, 0)], rot=[0, 0, rot]))
+        hips.append(node("Tail", pos, None if dead else [joint("Hips/Torso", JOINT_TAIL)],
+                         children=[node("Wag", [0, 0], [sp(spr, color, 0)], rot=[0, 0, rot])]))
     hips.append(node("Torso", [0, -0.04], [sp(b["torso"][0], b["torso"][1], 3)], children=torso_children))
     parts = [node("Hips", [0, 0.6], children=hips)]
     if not dead:
@@ -188,7 +191,7 @@ def wag(rest, swing, beat, length):
         keys.append([round(t, 3), rest + (swing if i % 2 else 0)])
         t += beat
         i += 1
-    return curve("Hips/Tail", "rotation", keys)
+    return curve("Hips/Tail/Wag", "rotation", keys)
 
 # Dogs and cats: the human moves with a wagging tail while idle and in love.
 for name, beat in (("Idle", 0.5), ("Love", 0.125)):
