@@ -36,6 +36,9 @@
 namespace roomhop {
 namespace {
 
+// Rooms draw at sorting order 0; the one the hero is dragged out of goes above them.
+constexpr int DraggedRoomOrder = 1;
+
 std::shared_ptr<Characters> CharacterCatalogue() {
     GameMaster* master = GameMaster::Instance();
     DataBase* data = master ? master->GetData() : nullptr;
@@ -192,7 +195,11 @@ void PlayerController::OnDragStart() {
     if (!hero) return;
     hero->StartDrag(true);
     SetAllModes(static_cast<int>(TowerChunk::Mode::HighLight));
-    if (TowerChunk* current = CurrentChunk()) current->SetMode(TowerChunk::Mode::Select);
+    if (TowerChunk* current = CurrentChunk()) {
+        current->SetMode(TowerChunk::Mode::Select);
+        current->SetSort(DraggedRoomOrder);
+        _liftedChunk = current;
+    }
     // Only tweens of the unit itself (its label count's helpers); its transform keeps its moves.
     GetEngine().GetTweens().Kill(*hero);
 }
@@ -222,6 +229,8 @@ void PlayerController::OnDragEnd() {
     TowerChunkCharacterPlayer* hero = _character.Get();
     if (!hero) return;
     hero->StartDrag(false);
+    if (TowerChunk* lifted = _liftedChunk.Get()) lifted->SetSort(0);
+    _liftedChunk = nullptr;
     const bool busy = _isBusy;
     _isDragged = false;
     if (busy) return;

@@ -150,6 +150,9 @@ private:
     bool _isDragged = false;
     engine::Ref<LevelCamera> _camera;
     engine::Ref<TowerChunk> _hightLighTowerChunk;
+    // The room the hero is dragged out of, drawn above the others until the drop, since the hero
+    // draws inside its room's sorting group and would pass behind the rooms above.
+    engine::Ref<TowerChunk> _liftedChunk;
     int32_t _indexPosition = 0;
     bool _isDead = false;
     engine::TaskHandle _showIntro;

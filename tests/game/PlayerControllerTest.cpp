@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/physics/BoxCollider.h"
+#include "engine/render/SortingGroup.h"
 #include "game/characters/WindowNewKid.h"
 #include "tests/game/PlayerControllerTestSupport.h"
 
@@ -64,6 +65,12 @@ TEST_F(PlayerControllerTest, PointerDragHighlightsRoomsAndDropsTheHeroIntoTheNea
     for (TowerChunk* room : {Room(0, 1), Room(1, 0), Room(2, 0)})
         EXPECT_TRUE(Shown(room, "HighLight"));
     EXPECT_TRUE(Shown(Room(0, 0), "Select"));
+    // The hero draws inside its room's group: that room goes above the rooms it passes.
+    const auto order = [](TowerChunk* room) {
+        return room->GetSceneObject().GetComponent<engine::SortingGroup>()->GetSortingOrder();
+    };
+    EXPECT_GT(order(Room(0, 0)), order(Room(0, 1)));
+    EXPECT_GT(order(Room(0, 0)), order(Room(1, 0)));
 
     const glm::vec3 target = camera.WorldToScreenPoint(Room(1, 0)->GetTransform().GetPosition());
     for (int step = 1; step <= 6; ++step) {
@@ -81,6 +88,7 @@ TEST_F(PlayerControllerTest, PointerDragHighlightsRoomsAndDropsTheHeroIntoTheNea
     EXPECT_TRUE(Holds(Room(1, 0), &Hero()));
     EXPECT_FALSE(Holds(Room(0, 0), &Hero()));
     for (TowerChunk* room : {Room(0, 0), Room(0, 1), Room(1, 0), Room(2, 0)}) {
+        EXPECT_EQ(order(room), 0) << "every room back at its own order after the drop";
         EXPECT_TRUE(Shown(room, "Usual"));
         EXPECT_FALSE(Shown(room, "HighLight"));
         EXPECT_FALSE(Shown(room, "Select"));

@@ -110,7 +110,7 @@ inline std::string Room(const std::string& path, const std::string& name,
            std::to_string(maxPlace) + R"(, "_place": {"ref": ")" + self + R"(/Place"}, "_usual": {"ref": ")" +
            self + R"(/Usual"}, "_highLight": {"ref": ")" + self + R"(/HighLight"}, "_select": {"ref": ")" +
            self + R"(/Select"}, "_roof": {"ref": ")" + self +
-           R"(/Roof"}}], "children": [{"name": "Usual"}, )" +
+           R"(/Roof"}}, {"type": "SortingGroup"}], "children": [{"name": "Usual"}, )" +
            R"({"name": "HighLight", "active": false}, {"name": "Select", "active": false}, )" +
            R"({"name": "Roof", "active": false}, {"name": "Place", "position": [0, -0.9, 0], "children": [)" +
            children + "]}]}";
