@@ -6,6 +6,7 @@
 #include "game/characters/CharacterRiggedModel.h"
 #include "game/characters/ChildSlotCommon.h"
 #include "game/characters/SkinRig.h"
+#include "game/characters/WindowChildrenCollection.h"
 #include "game/characters/WindowNewKid.h"
 #include "game/characters/WindowSelectCharacter.h"
 
@@ -21,6 +22,11 @@ void RegisterCharacterComponents(engine::ComponentRegistry& registry) {
     // The birth overlay and the child card.
     registry.Register<WindowNewKid>("WindowNewKid");
     registry.Register<ChildSlotCommon>("ChildSlotCommon").Expose("OnClick", &ChildSlotCommon::OnClick);
+    // The children collection.
+    registry.Register<WindowChildrenCollection>("WindowChildrenCollection")
+        .Expose("OnClickClose", &WindowChildrenCollection::OnClickClose)
+        .Expose("OnClickNextPage", &WindowChildrenCollection::OnClickNextPage)
+        .Expose("OnClickPreviousPage", &WindowChildrenCollection::OnClickPreviousPage);
     // The rigged model and its skins.
     registry.Register<CharacterModel>("CharacterModel");
     registry.Register<CharacterKid>("CharacterKid");
