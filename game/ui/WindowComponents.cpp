@@ -23,7 +23,9 @@ void RegisterWindowComponents(engine::ComponentRegistry& registry) {
         .Expose("OnClickToggleControl", &WindowSettings::OnClickToggleControl)
         .Expose("OnClickClose", &WindowSettings::OnClickClose)
         .Expose("OnClickVersion", &WindowSettings::OnClickVersion);
-    registry.Register<GameUi>("GameUi").Expose("OnClickSettings", &GameUi::OnClickSettings);
+    registry.Register<GameUi>("GameUi")
+        .Expose("OnClickSettings", &GameUi::OnClickSettings)
+        .Expose("OnClickCollection", &GameUi::OnClickCollection);
 }
 
 }  // namespace roomhop
