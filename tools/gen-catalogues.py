@@ -83,10 +83,7 @@ def baby(kinds, w, h):
 def scene_template(name, sprite, order=0):
     return {"name": name, "components": [
         {"type": "SpriteRenderer", "sprite": {"asset": sprite}, "sortingOrder": order}]}
-def ui_template(name, sprite, size):
-    return {"name": name, "layer": 5, "components": [
-        {"type": "RectTransform", "sizeDelta": size},
-        {"type": "Image", "sprite": {"asset": sprite}, "preserveAspect": True}]}
+# The interface templates ("...Ui") are rigs: tools/gen-rigs writes them.
 
 characters = []
 for kind, ordinal in ORD.items():
@@ -96,7 +93,6 @@ for kind, ordinal in ORD.items():
         write(sprite + ".svg", figure(kind, sex, 160, 220))
         wjson(sprite + ".svg.json", {"pixelsPerUnit": 100, "pivot": [0.5, 0.03]})
         wjson(f"Game/Prefabs/Characters/3D/Character{name}.json", scene_template(f"Character{name}", sprite))
-        wjson(f"Game/Prefabs/Characters/2D/Character{name}Ui.json", ui_template(f"Character{name}Ui", sprite, [320, 440]))
         characters.append({"Id": name, "Type": ordinal, "Sex": sexOrd, "Move": 0, "Size": LOOK[kind][3],
                            "Tags": ["Hero"] if kind in ("Eur", "Afr") else [], "IsAds": False,
                            "Template": f"Character{name}", "Audio": []})
@@ -114,7 +110,6 @@ for cid, rarity in children:
     write(sprite + ".svg", baby(kinds, 120, 140))
     wjson(sprite + ".svg.json", {"pixelsPerUnit": 100, "pivot": [0.5, 0.03]})
     wjson(f"Game/Prefabs/Kid/3D/Baby{cid}.json", scene_template(f"Baby{cid}", sprite))
-    wjson(f"Game/Prefabs/Kid/2D/Baby{cid}Ui.json", ui_template(f"Baby{cid}Ui", sprite, [240, 280]))
 wcatalogue("Data/Children.json", "_childrenList", [{"asset": f"Data/Children/{cid}"} for cid, _ in children])
 
 COLOURS = {0: [0.95, 0.79, 0.63, 1], 1: [0.54, 0.35, 0.23, 1]}

@@ -64,10 +64,34 @@ def look_skin(name):
 
 def write_character(name, looks, skins, death):
     """A rigged character's template: its looks under Live, the dead look beside them."""
-    write_json(f"{ASSETS}/Game/Prefabs/Characters/3D/{name}.json", {
+    template = {
         "name": name,
         "components": [{"type": "CharacterRiggedModel", "_audio": [], "_live": {"ref": "Live"}, "_death": {"ref": "Death"},
                         "_startAnim": "Idle",
                         "_animations": [{"Key": a, "Animations": b, "ActionTime": t} for a, b, t in ROWS]}],
         "children": [node("Live", [0, 0], [{"type": "SkinRig", "_skins": skins}], children=looks), death],
-    })
+    }
+    write_json(f"{ASSETS}/Game/Prefabs/Characters/3D/{name}.json", template)
+    write_character_ui(template)
+
+
+# ---- interface variants: the same rigs, standing in a window ----
+UI_LAYER = 5
+UI_CHARACTER_SCALE = 150  # canvas units a world unit: a grown-up stands about 300 tall
+
+
+def on_ui_layer(n):
+    """A copy of a node tree with every node on the interface's render layer."""
+    out = dict(n)
+    out["layer"] = UI_LAYER
+    if "children" in n:
+        out["children"] = [on_ui_layer(c) for c in n["children"]]
+    return out
+
+
+def write_character_ui(template):
+    """The character's interface template: its scene rig on the interface layer, at a canvas size."""
+    name = template["name"] + "Ui"
+    ui = {"name": name, "layer": UI_LAYER, "scale": UI_CHARACTER_SCALE}
+    ui.update({k: v for k, v in on_ui_layer(template).items() if k not in ui})
+    write_json(f"{ASSETS}/Game/Prefabs/Characters/2D/{name}.json", ui)

@@ -126,6 +126,27 @@ void EmitText(WorldPass& pass, const TextLabel& label) {
     pass.GetList().AddText(item, label.GetText());
 }
 
+void Emit(WorldPass& pass, const Renderer& renderer) {
+    switch (renderer.GetKind()) {
+        case Renderer::Kind::Sprite: {
+            const auto& r = static_cast<const SpriteRenderer&>(renderer);
+            if (r.GetSprite() && r.GetColor().A > 0) EmitSprite(pass, r);
+            break;
+        }
+        case Renderer::Kind::Text: {
+            const auto& label = static_cast<const TextLabel&>(renderer);
+            if (label.GetColor().A > 0) EmitText(pass, label);
+            break;
+        }
+        case Renderer::Kind::Trail:
+            EmitTrail(pass, static_cast<const TrailRenderer&>(renderer));
+            break;
+        case Renderer::Kind::Custom:
+            renderer.AppendDrawItems(pass);
+            break;
+    }
+}
+
 }  // namespace
 
 void WorldDrawListBuilder::Build(Scene& scene, glm::ivec2 screenSize, DrawList& out) {
@@ -169,6 +190,9 @@ WorldDrawListBuilder::TypeClass WorldDrawListBuilder::Classify(const Component& 
         kind = TypeClass::Trail;
     else if (*type == typeid(SortingGroup))
         kind = TypeClass::Group;
+    else if (std::find_if(_leftOut.begin(), _leftOut.end(),
+                          [type](const std::type_info* t) { return *t == *type; }) != _leftOut.end())
+        kind = TypeClass::LeftOut;
     else if (dynamic_cast<const Renderer*>(&c))
         kind = TypeClass::Custom;
     _types.emplace_back(type, kind);
@@ -185,6 +209,10 @@ void WorldDrawListBuilder::Gather(Scene& scene) {
     // Same entries as last time (keys, hierarchy positions and renderer slots): same order.
     if (_entries == _previous && !_ordered.empty()) return;
     _previous = _entries;
+    Order();
+}
+
+void WorldDrawListBuilder::Order() {
     _ordered.clear();
 
     std::sort(_entries.begin(), _entries.end(),
@@ -204,20 +232,24 @@ void WorldDrawListBuilder::Visit(SceneObject& o, int32_t group) {
     const uint32_t layerBit = 1u << (static_cast<unsigned>(o.GetLayer()) & 31u);
     const auto& components = o.GetAllComponents();
     // The group comes first: it holds its own object's renderers too. Index 0 is the transform.
+    const SortingGroup* sortingGroup = nullptr;
     for (size_t i = 1; i < components.size(); ++i) {
         const Component& comp = *components[i];
-        if (Classify(comp) != TypeClass::Group || !comp.IsEnabled()) continue;
-        const auto& sg = static_cast<const SortingGroup&>(comp);
+        const TypeClass kind = Classify(comp);
+        if (kind == TypeClass::LeftOut) return;
+        if (kind == TypeClass::Group && !sortingGroup && comp.IsEnabled())
+            sortingGroup = static_cast<const SortingGroup*>(&comp);
+    }
+    if (sortingGroup) {
         const int32_t inner = _groupCount++;
-        _entries.push_back(
-            MakeEntry(group, sg.GetSortingLayerValue(), sg.GetSortingOrder(), _seq++, -(inner + 1)));
+        _entries.push_back(MakeEntry(group, sortingGroup->GetSortingLayerValue(),
+                                     sortingGroup->GetSortingOrder(), _seq++, -(inner + 1)));
         group = inner;
-        break;
     }
     for (size_t i = 1; i < components.size(); ++i) {
         const Component& comp = *components[i];
         const TypeClass kind = Classify(comp);
-        if (kind == TypeClass::Other || kind == TypeClass::Group) continue;
+        if (kind == TypeClass::Other || kind == TypeClass::Group || kind == TypeClass::LeftOut) continue;
         if (!comp.IsEnabled()) continue;
         const auto& r = static_cast<const Renderer&>(comp);
         _entries.push_back(MakeEntry(group, r.GetSortingLayerValue(), r.GetSortingOrder(), _seq++,
@@ -260,25 +292,29 @@ void WorldDrawListBuilder::AppendPass(Camera& camera, glm::ivec2 screenSize, Dra
     for (const uint32_t index : _ordered) {
         const Drawn& d = _renderers[index];
         if ((mask & d.LayerBit) == 0) continue;
-        switch (d.Source->GetKind()) {
-            case Renderer::Kind::Sprite: {
-                const auto& r = static_cast<const SpriteRenderer&>(*d.Source);
-                if (r.GetSprite() && r.GetColor().A > 0) EmitSprite(world, r);
-                break;
-            }
-            case Renderer::Kind::Text: {
-                const auto& label = static_cast<const TextLabel&>(*d.Source);
-                if (label.GetColor().A > 0) EmitText(world, label);
-                break;
-            }
-            case Renderer::Kind::Trail:
-                EmitTrail(world, static_cast<const TrailRenderer&>(*d.Source));
-                break;
-            case Renderer::Kind::Custom:
-                d.Source->AppendDrawItems(world);
-                break;
-        }
+        Emit(world, *d.Source);
     }
+}
+
+void WorldDrawListBuilder::LeaveOut(const std::type_info& componentType) {
+    _leftOut.push_back(&componentType);
+    _types.clear();  // classified before the rule
+    _previous.clear();
+}
+
+void WorldDrawListBuilder::AppendSubtree(SceneObject& root, WorldPass& pass) {
+    _entries.clear();
+    _renderers.clear();
+    _seq = 0;
+    _groupCount = 1;
+    Visit(root, 0);
+    if (_renderers.empty()) return;
+    // A subtree is small and several are drawn a frame: sorted each time, and the whole-scene
+    // order kept for the next camera pass is invalidated.
+    _previous.clear();
+    Order();
+    for (const uint32_t index : _ordered)
+        Emit(pass, *_renderers[index].Source);
 }
 
 void BuildWorldDrawList(Scene& scene, glm::ivec2 screenSize, DrawList& out) {

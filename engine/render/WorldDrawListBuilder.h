@@ -15,6 +15,10 @@
 // an item entirely outside the camera's viewport or its near..far range is skipped; so is an
 // item with zero alpha and a sprite renderer without a sprite.
 //
+// Objects that hold a component of a type given to LeaveOut (the engine gives the canvas) are
+// skipped with their subtrees: another pass draws them. The interface draws the world renderers
+// inside its trees through AppendSubtree, in the same order rules.
+//
 // Keep one builder alive across frames: its buffers and the list's are reused, so building a
 // steady scene allocates nothing.
 #include <cstdint>
@@ -33,6 +37,7 @@ class SceneObject;
 class Camera;
 class Renderer;
 class Component;
+class WorldPass;
 
 class WorldDrawListBuilder {
 public:
@@ -40,6 +45,11 @@ public:
     void Build(Scene& scene, glm::ivec2 screenSize, DrawList& out);
     // Appends the pass of one camera (enabled or not) without clearing `out`.
     void AppendCamera(Scene& scene, Camera& camera, glm::ivec2 screenSize, DrawList& out);
+    // Objects holding a component of exactly this type are left out with their subtrees.
+    void LeaveOut(const std::type_info& componentType);
+    // Draws the renderers of the subtree at `root` through `pass`, sorted among themselves as in
+    // a camera pass; render layers are not checked (the caller chose the subtree).
+    void AppendSubtree(SceneObject& root, WorldPass& pass);
 
 private:
     struct Entry {
@@ -51,7 +61,7 @@ private:
         int32_t Group() const { return static_cast<int32_t>(Key >> 40); }
         bool operator==(const Entry&) const = default;
     };
-    enum class TypeClass : uint8_t { Other, Sprite, Text, Trail, Custom, Group };
+    enum class TypeClass : uint8_t { Other, Sprite, Text, Trail, Custom, Group, LeftOut };
     struct Drawn {
         const Renderer* Source;
         uint32_t LayerBit;  // 1 << render layer of its object
@@ -61,6 +71,8 @@ private:
     // Sorts components into the kinds the walk cares about; each distinct type is asked once.
     TypeClass Classify(const Component& c);
     void Gather(Scene& scene);
+    // Sorts the visited entries into _ordered (groups flattened).
+    void Order();
     void Visit(SceneObject& o, int32_t group);
     void Flatten(int32_t group);
     void AppendPass(Camera& camera, glm::ivec2 screenSize, DrawList& out);
@@ -75,6 +87,7 @@ private:
     std::vector<uint32_t> _ordered;  // indices into _renderers in final draw order
     std::vector<Camera*> _cameras;
     std::vector<std::pair<const std::type_info*, TypeClass>> _types;
+    std::vector<const std::type_info*> _leftOut;
     uint32_t _seq = 0;
     int32_t _groupCount = 0;
 };

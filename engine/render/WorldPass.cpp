@@ -15,7 +15,7 @@ const DrawItem kBlankItem;
 }  // namespace
 
 WorldPass::WorldPass(const Camera& camera, glm::ivec2 targetSize, DrawList& list)
-    : _camera(camera),
+    : _camera(&camera),
       _list(list),
       _worldToScreen(camera.GetWorldToScreenMatrix(targetSize)),
       _viewport(camera.GetPixelRect(targetSize)),
@@ -24,6 +24,14 @@ WorldPass::WorldPass(const Camera& camera, glm::ivec2 targetSize, DrawList& list
     const glm::mat4 view = camera.GetViewMatrix();
     _depthRow = -glm::vec4(view[0][2], view[1][2], view[2][2], view[3][2]);
 }
+
+WorldPass::WorldPass(const glm::mat4& worldToScreen, const Rect& viewport, DrawList& list)
+    : _camera(nullptr),
+      _list(list),
+      _worldToScreen(worldToScreen),
+      _depthRow(0),
+      _viewport(viewport),
+      _perspective(false) {}
 
 bool WorldPass::Corners(const glm::vec4 p[4], glm::vec2 out[4]) const {
     bool allNear = true, allFar = true;

@@ -2,7 +2,8 @@
 // One camera's pass while the world draw list is built: the camera's projection onto its target
 // and the list items go to. The builder draws its own renderers through it, and a renderer of
 // another subsystem (a tile map) draws itself by overriding Renderer::AppendDrawItems and adding
-// quads here; culling against the view happens in AddQuad.
+// quads here; culling against the view happens in AddQuad. The interface draws the world
+// renderers of its trees through a pass of its own, with the canvas's mapping instead of a camera.
 #include <glm/glm.hpp>
 
 #include "engine/core/Color.h"
@@ -29,8 +30,12 @@ public:
     };
 
     WorldPass(const Camera& camera, glm::ivec2 targetSize, DrawList& list);
+    // A pass without a camera: `worldToScreen` maps to target pixels (its z row 0 turns depth
+    // culling off), `viewport` is what quads are culled against.
+    WorldPass(const glm::mat4& worldToScreen, const Rect& viewport, DrawList& list);
 
-    const Camera& GetCamera() const { return _camera; }
+    // The camera of a world pass; null for the interface's.
+    const Camera* GetCamera() const { return _camera; }
     DrawList& GetList() { return _list; }
     // The camera's viewport in target pixels.
     const Rect& GetViewport() const { return _viewport; }
@@ -63,7 +68,7 @@ public:
                            const Color& tint);
 
 private:
-    const Camera& _camera;
+    const Camera* _camera;
     DrawList& _list;
     glm::mat4 _worldToScreen;
     glm::vec4 _depthRow;  // dot with a world point: distance in front of the camera

@@ -1,6 +1,7 @@
 #include "engine/runtime/Engine.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 #include "engine/animation/AnimationSystem.h"
 #include "engine/audio/AudioSystem.h"
@@ -39,6 +40,8 @@ Engine::Engine(EngineSettings settings) : EngineContext(std::move(settings)) {
     _input = _inputOwned.get();
     _interfaceTree = std::make_unique<UiTree>();
     _worldDrawList = std::make_unique<WorldDrawListBuilder>();
+    // A canvas's tree is the interface's to draw, world renderers in it included.
+    _worldDrawList->LeaveOut(typeid(Canvas));
     _drawList = std::make_unique<DrawList>();
     _pointerRouter =
         std::make_unique<PointerRouter>(*this, [this]() -> const UiTree& { return GetInterfaceTree(); });

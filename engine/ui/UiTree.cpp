@@ -40,7 +40,7 @@ void UiTree::Visit(SceneObject& o, State state) {
         if (!c->IsEnabled()) return;  // a switched-off canvas hides its whole tree
         if (c->IsRootCanvas() || c->IsOverrideSorting()) {
             _blocks.push_back(
-                {c, c->GetRootCanvas(), c->GetSortingOrder(), static_cast<uint32_t>(_blocks.size()), {}});
+                {c, c->GetRootCanvas(), c->GetSortingOrder(), static_cast<uint32_t>(_blocks.size()), {}, {}});
             state.BlockIndex = static_cast<int>(_blocks.size()) - 1;
         }
     }
@@ -78,11 +78,19 @@ void UiTree::Visit(SceneObject& o, State state) {
                 state.HasClip = true;
             }
         }
+        Block& block = _blocks[static_cast<size_t>(state.BlockIndex)];
+        if (!o.GetComponent<RectTransform>()) {
+            if (!state.InModel)
+                block.Models.push_back({Ref<SceneObject>(o), static_cast<uint32_t>(block.Elements.size()),
+                                        state.Alpha, state.HasClip, state.Clip});
+            state.InModel = true;
+        } else {
+            state.InModel = false;
+        }
         // Switched-off graphics are kept too: consumers ask each one, so switching a graphic on
         // or off between builds shows at once.
         for (Graphic* g : o.GetComponents<Graphic>())
-            _blocks[static_cast<size_t>(state.BlockIndex)].Elements.push_back(
-                {g, state.Alpha, state.BlocksRaycasts, state.HasClip, state.Clip});
+            block.Elements.push_back({g, state.Alpha, state.BlocksRaycasts, state.HasClip, state.Clip});
     }
 
     for (size_t i = 0; i < o.GetChildren().size(); ++i)

@@ -8,6 +8,10 @@
 // layout phase does it once per frame). The elements and canvases are held by handle, so a tree
 // kept while hooks run never reaches a component destroyed since; a consumer skips dead ones,
 // and asks each graphic whether it is active and enabled (switched-off ones are collected too).
+//
+// An object inside a block without a RectTransform, under one that has it, is a model: world
+// renderers (sprites of a rig, particles) that draw with the block at that place in the walk.
+// The model is its subtree down to the next RectTransform. Models take no taps.
 #include <cstdint>
 #include <vector>
 
@@ -30,12 +34,20 @@ public:
         bool HasClip;
         Rect Clip;  // pixels of the block's target, bottom-left origin
     };
+    struct Model {
+        Ref<SceneObject> Root;
+        uint32_t Before;  // draws after this many of the block's elements, before the rest
+        float Alpha;
+        bool HasClip;
+        Rect Clip;
+    };
     struct Block {
         Ref<const Canvas> Owner;  // the canvas the block draws at
         Ref<const Canvas> Root;   // the root canvas that places it
         int SortingOrder;
         uint32_t Sequence;  // scene order, the tie-break
         std::vector<Element> Elements;
+        std::vector<Model> Models;  // in walk order
     };
 
     // Collects the interface of a scene already laid out.
@@ -49,6 +61,7 @@ private:
         float Alpha = 1;
         bool BlocksRaycasts = true;
         bool HasClip = false;
+        bool InModel = false;
         Rect Clip;
     };
     void Visit(SceneObject& o, State state);

@@ -8,8 +8,10 @@
 #include "engine/templates/Instantiate.h"
 #include "engine/templates/Template.h"
 #include "engine/tween/TweenManager.h"
+#include "game/characters/CharacterRiggedModel.h"
 #include "game/characters/Characters.h"
 #include "game/characters/ICharacterSelector.h"
+#include "game/characters/SkinRig.h"
 #include "game/core/GameMaster.h"
 #include "game/services/AudioManager.h"
 #include "game/util/Utils.h"
@@ -18,9 +20,10 @@ namespace roomhop {
 namespace {
 
 constexpr int UiLayer = 5;
-// Where a model stands in its container. The interface templates are sized in canvas units,
-// so they keep their own scale.
+// Where a model stands in its container, and its size: a world unit of the rig is 150 canvas
+// units, so a grown-up stands about 300 tall.
 constexpr glm::vec3 ModelPosition{0, -200, 0};
+constexpr float ModelScale = 150;
 
 void PlayClip(const char* id) {
     if (AudioManager* audio = AudioManager::Instance()) audio->PlayOneShot(id);
@@ -34,6 +37,15 @@ std::shared_ptr<Characters> Catalogue() {
 
 void Clear(const engine::Ref<engine::SceneObject>& container) {
     if (container) Utils::ClearChildObjects(container->GetTransform());
+}
+
+// The model standing in a container: the one not already on its way out.
+CharacterRiggedModel* ModelIn(const engine::Ref<engine::SceneObject>& container) {
+    if (!container) return nullptr;
+    for (const auto& child : container->GetChildren())
+        if (!child->IsDestroyPending())
+            if (auto* model = child->GetComponentInChildren<CharacterRiggedModel>(true)) return model;
+    return nullptr;
 }
 
 }  // namespace
@@ -90,11 +102,20 @@ void WindowSelectCharacter::OnToggleSex(bool) {
                                " " + std::string(OrdinalNames<SexType>::Values[static_cast<size_t>(sex)]));
             return;
         }
-        const auto model = record->Character2D(resources);
+        // The female models are the interface rigs, the male ones the scene rigs; both are
+        // placed, scaled and layered alike.
+        const auto model =
+            sex == SexType::Female ? record->Character2D(resources) : record->Character3D(resources);
         if (!model) return;
         engine::SceneObject& copy = engine::Instantiate(scene, *model, engine::Placement::Under(*container));
-        copy.GetTransform().SetLocalPosition(ModelPosition);
+        // The window shows each kind in its own look, whatever skin the hero wears.
+        if (auto* skin = copy.GetComponentInChildren<SkinRig>(true)) skin->Disable();
+        engine::Transform& t = copy.GetTransform();
+        t.SetLocalPosition(ModelPosition);
+        t.SetLocalScale(glm::vec3(ModelScale));
         Utils::SetLayerToAll(copy, UiLayer);
+        if (auto* rigged = copy.GetComponentInChildren<CharacterRiggedModel>(true))
+            rigged->PlayAnim("Idle1", nullptr);
     };
     build(CharacterType::Eur, _container1);
     build(CharacterType::Afr, _container2);
@@ -105,10 +126,17 @@ void WindowSelectCharacter::OnToggleSex(bool) {
 
 void WindowSelectCharacter::OnToggleCharacter(bool) {
     if (!_noInited) return;
-    if (_toggle1 && _toggle1->IsOn())
+    CharacterRiggedModel* left = ModelIn(_container1);
+    CharacterRiggedModel* right = ModelIn(_container2);
+    for (CharacterRiggedModel* model : {left, right})
+        if (model) model->PlayAnim("Idle1", nullptr);
+    if (_toggle1 && _toggle1->IsOn()) {
         _type = CharacterType::Eur;
-    else if (_toggle2 && _toggle2->IsOn())
+        if (left) left->PlayAnim("Idle2", nullptr);
+    } else if (_toggle2 && _toggle2->IsOn()) {
         _type = CharacterType::Afr;
+        if (right) right->PlayAnim("Idle2", nullptr);
+    }
     if (_buttonSelect) {
         engine::Transform& button = _buttonSelect->GetTransform();
         engine::TweenManager& tweens = GetEngine().GetTweens();
@@ -118,6 +146,16 @@ void WindowSelectCharacter::OnToggleCharacter(bool) {
         tweens.PunchScale(button, glm::vec3(0.3f), 0.3f, 10, 1);
     }
     if (_sexTitle) _sexTitle->SetText("HUMAN");
+}
+
+engine::Toggle* WindowSelectCharacter::GetSexToggle(SexType sex) const {
+    return (sex == SexType::Female ? _toggleFemale : _toggleMale).Get();
+}
+
+engine::Toggle* WindowSelectCharacter::GetCharacterToggle(CharacterType type) const {
+    if (type == CharacterType::Eur) return _toggle1.Get();
+    if (type == CharacterType::Afr) return _toggle2.Get();
+    return nullptr;
 }
 
 void WindowSelectCharacter::Click() {

@@ -3,6 +3,10 @@
 // left, Afr on the right) and a sex, each a pair of toggles, two models side by side, a title and
 // a select button. Every showing starts over from the male sex and the left character.
 //
+// The models are rigs drawn by the window's canvas: the female ones its interface templates, the
+// male ones the scene templates, both at scale 150 on the interface layer, each in its own look
+// (its skin rig ignores the hero's stored skin). Both play "Idle1"; the chosen one "Idle2".
+//
 // The template binds the sex toggles to OnToggleSex, the character toggles to OnToggleCharacter,
 // the select button to OnClickSelect and other controls to Click. The toggle handlers do nothing
 // until OnShow has set the window up, and again once the window is hidden.
@@ -39,6 +43,11 @@ public:
 
     SexType GetSex() const { return _sex; }
     CharacterType GetCharacterType() const { return _type; }
+    // The controls a player taps for a choice; null when the template lacks them (and for a kind
+    // the window does not offer: only Eur, on the left, and Afr, on the right).
+    engine::Toggle* GetSexToggle(SexType sex) const;
+    engine::Toggle* GetCharacterToggle(CharacterType type) const;
+    engine::SceneObject* GetSelectButton() const { return _buttonSelect.Get(); }
 
     static void DeclareFields(engine::FieldTable<WindowSelectCharacter>& f);
 

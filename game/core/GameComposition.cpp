@@ -9,6 +9,7 @@
 #include "engine/runtime/Engine.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
+#include "game/characters/ScriptedSelect.h"
 #include "game/core/GameComponents.h"
 #include "game/core/GameMaster.h"
 #include "game/core/LevelMaster.h"
@@ -152,6 +153,8 @@ void GameComposition::Compose(IGameHost& host) {
     });
     // Dragging the hero onto a room, through the real pointer path (see ScriptedDrag).
     host.AddScriptVerb(ScriptedDrag::Verb, ScriptedDrag::Check, ScriptedDrag::Run);
+    // Choosing the hero in the selection window, through the real pointer path (see ScriptedSelect).
+    host.AddScriptVerb(ScriptedSelect::Verb, ScriptedSelect::Check, ScriptedSelect::Run);
     host.SetGameSection([sent](engine::Engine& engine) { return GameSection(engine, *sent); });
 }
 
