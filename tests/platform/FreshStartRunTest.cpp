@@ -1,5 +1,5 @@
 // The first stage played by the roomhop executable from a fresh data folder, headless, through the
-// shipped script tests/data/platform/fresh-start-run.json: pick the hero, win the first level
+// shipped script tests/data/platform/fresh-start-run.json: choose the hero, win the first level
 // with a love encounter, see the new kid, open and page the collection, win the stage's last level
 // and take the stage reward. The script's dumps show each step; the saves and a second start over
 // the same folder show what was kept.
