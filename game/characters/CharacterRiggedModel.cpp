@@ -119,6 +119,7 @@ void CharacterRiggedModel::Equip(engine::SpriteRenderer* s) {
     engine::Transform& parent = _equip ? *_equip : GetTransform();
     engine::SceneObject& item =
         GetScene()->CreateObject(s->GetSceneObject().GetName(), &parent.GetSceneObject());
+    item.SetLayer(parent.GetSceneObject().GetLayer());  // drawn by the cameras that see the model
     auto& renderer = item.AddComponent<engine::SpriteRenderer>();
     renderer.SetSprite(s->GetSprite());
     renderer.SetSortingOrder(kEquipSortingOrder);
@@ -146,7 +147,11 @@ void CharacterRiggedModel::OnCreate() {
 void CharacterRiggedModel::OnFirstFrame() {
     if (_live) _live->SetActive(true);
     if (_death) _death->SetActive(false);
-    if (!_equip) _equip = &GetScene()->CreateObject("Equip", &GetSceneObject()).GetTransform();
+    if (!_equip) {
+        engine::SceneObject& equip = GetScene()->CreateObject("Equip", &GetSceneObject());
+        equip.SetLayer(GetSceneObject().GetLayer());  // a model on the interface layer keeps it
+        _equip = &equip.GetTransform();
+    }
 }
 
 void CharacterRiggedModel::OnAfterFrame() {

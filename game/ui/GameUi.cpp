@@ -4,6 +4,7 @@
 
 #include "engine/runtime/Engine.h"
 #include "engine/tween/TweenManager.h"
+#include "game/characters/WindowChildrenCollection.h"
 #include "game/core/GameMaster.h"
 #include "game/core/LevelMaster.h"
 #include "game/services/AudioManager.h"
@@ -50,6 +51,11 @@ void GameUi::OnLoadLevel() {
 void GameUi::OnClickSettings() {
     if (AudioManager* audio = AudioManager::Instance()) audio->PlayOneShot("ButtonClick");
     if (WindowManager* manager = WindowManager::Instance()) manager->Show<WindowSettings>();
+}
+
+void GameUi::OnClickCollection() {
+    if (AudioManager* audio = AudioManager::Instance()) audio->PlayOneShot("ButtonClick");
+    if (WindowManager* manager = WindowManager::Instance()) manager->Show<WindowChildrenCollection>();
 }
 
 }  // namespace roomhop

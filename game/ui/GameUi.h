@@ -1,10 +1,9 @@
 #pragma once
 // The heads-up display of the level scene (a plain behaviour, not a window): the level number
-// ("LEVEL " + the progression's level number counted from 1), the number of kids collected, a
-// button that opens the settings window, and a black cover that fades out over the first second
-// of the scene and then lets taps through. Both labels follow every level the level master loads.
-//
-// The collection window does not exist yet, so the display has no collection button for now.
+// ("LEVEL " + the progression's level number counted from 1), the number of kids collected,
+// buttons that open the settings and the children collection windows, and a black cover that
+// fades out over the first second of the scene and then lets taps through. Both labels follow
+// every level the level master loads.
 #include <string_view>
 
 #include "engine/core/Ref.h"
@@ -24,6 +23,8 @@ public:
 
     // "ButtonClick", then the settings window.
     void OnClickSettings();
+    // "ButtonClick", then the children collection window.
+    void OnClickCollection();
 
     static void DeclareFields(engine::FieldTable<GameUi>& f);
 

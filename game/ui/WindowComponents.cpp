@@ -35,7 +35,9 @@ void RegisterWindowComponents(engine::ComponentRegistry& registry) {
         .Expose("OnClickToggleControl", &WindowSettings::OnClickToggleControl)
         .Expose("OnClickClose", &WindowSettings::OnClickClose)
         .Expose("OnClickVersion", &WindowSettings::OnClickVersion);
-    registry.Register<GameUi>("GameUi").Expose("OnClickSettings", &GameUi::OnClickSettings);
+    registry.Register<GameUi>("GameUi")
+        .Expose("OnClickSettings", &GameUi::OnClickSettings)
+        .Expose("OnClickCollection", &GameUi::OnClickCollection);
 
     // Interface tweens and controls.
     registry.Register<ClickTweenerPlayUi>("ClickTweenerPlayUi")

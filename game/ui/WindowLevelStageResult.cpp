@@ -8,6 +8,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/runtime/Engine.h"
+#include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/templates/Instantiate.h"
@@ -23,13 +24,28 @@ namespace {
 
 // The interface layer: cameras that draw the interface see it.
 constexpr int UiLayer = 5;
+// Scene models are sized in world units; these make them fill their containers in canvas units.
+constexpr float CharacterScale = 200;
+constexpr float ChildScale = 150;
 
-void Place(engine::Scene& scene, const std::shared_ptr<const engine::Template>& model,
-           engine::Transform& container, std::string_view what) {
+engine::SceneObject& Place(engine::Scene& scene, const std::shared_ptr<const engine::Template>& model,
+                           engine::Transform& container, float scale, std::string_view what) {
     if (!model) throw std::runtime_error(std::string("no model template for the ") + std::string(what));
     engine::SceneObject& copy =
         engine::Instantiate(scene, *model, engine::Placement::Under(container.GetSceneObject()));
+    copy.GetTransform().SetLocalScale(glm::vec3(scale));
     Utils::SetLayerToAll(copy, UiLayer);
+    return copy;
+}
+
+// The child stands still beside its parents: its bobbing behaviours go, switched-off ones too.
+// Found by registered name, so a model without that behaviour type registered is left alone.
+void StopBobbing(engine::Scene& scene, const engine::ComponentRegistry& registry,
+                 engine::SceneObject& model) {
+    const engine::ComponentRegistry::TypeInfo* bob = registry.Find(WindowLevelStageResult::BobbingBehaviour);
+    if (!bob) return;
+    for (engine::Component* c : model.GetComponentsInChildren<engine::Component>(true))
+        if (bob->IsInstance(*c)) scene.Destroy(*c);
 }
 
 }  // namespace
@@ -79,9 +95,11 @@ void WindowLevelStageResult::BuildModels(const Character* char1, const Character
 
     engine::Scene& scene = *GetScene();
     engine::Resources& resources = GetEngine().GetResources();
-    Place(scene, char1->Character2D(resources), *_mainCharacterContainer, "hero");
-    Place(scene, char2->Character2D(resources), *_partnerContainer, "partner");
-    Place(scene, child->GetChild2D(resources), *_childContainer, "child");
+    Place(scene, char1->Character3D(resources), *_mainCharacterContainer, CharacterScale, "hero");
+    Place(scene, char2->Character3D(resources), *_partnerContainer, CharacterScale, "partner");
+    engine::SceneObject& kid =
+        Place(scene, child->GetChild3D(resources), *_childContainer, ChildScale, "child");
+    StopBobbing(scene, GetEngine().GetRegistry(), kid);
 }
 
 void WindowLevelStageResult::OnClickNext() {

@@ -3,9 +3,9 @@
 // child stand in three containers, and the one button pays the stage reward (150 gold), runs the
 // level flow's action and closes the window for good.
 //
-// The models are the catalogue records' interface templates ("...Ui": images sized in canvas
-// units), so they keep their own scale; failures while building them are logged and the window
-// stays usable.
+// The models are the records' scene templates (sized in world units), scaled up to canvas units
+// and moved to the interface layer; the child's bobbing is taken off so it stands still. Failures
+// while building them are logged and the window stays usable.
 #include <cstdint>
 #include <functional>
 #include <string_view>
@@ -25,6 +25,8 @@ class WindowLevelStageResult : public WindowBase {
 public:
     static constexpr std::string_view TypeName = "WindowLevelStageResult";
     static constexpr int32_t StageReward = 150;
+    // The registered name of the sine-wave bobbing behaviour that the child model loses.
+    static constexpr std::string_view BobbingBehaviour = "AnimationSinMove";
 
     // Fills the window. Null records stand for the catalogues' defaults: the Eur male hero, the
     // Eur female partner, the Eur + Eur child. `pu` may be empty.

@@ -7,6 +7,7 @@
 #include "engine/templates/Template.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/characters/WindowChildrenCollection.h"
 #include "game/core/LevelMaster.h"
 #include "game/ui/GameUi.h"
 #include "game/ui/WindowSettings.h"
@@ -64,12 +65,19 @@ TEST_F(GameUiTest, LabelsFollowEveryLoadedLevelAndTheCoverFadesOnce) {
     EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
 }
 
-TEST_F(GameUiTest, TheSettingsButtonOpensTheSettingsWindow) {
+TEST_F(GameUiTest, TheSettingsAndCollectionButtonsOpenTheirWindowsWithAClick) {
     ASSERT_NE(ui, nullptr);
     Frames(70);  // past the cover
     Tap(*ui, "Settings Button");
     EXPECT_TRUE(windows->IsOpen<WindowSettings>());
+    EXPECT_FALSE(windows->IsOpen<WindowChildrenCollection>());
     EXPECT_EQ(CountPlayed("ButtonClick"), 1u);
+    windows->Get<WindowSettings>()->OnClickClose();
+
+    Tap(*ui, "Collection Button");
+    EXPECT_TRUE(windows->IsOpen<WindowChildrenCollection>());
+    EXPECT_EQ(CountPlayed("ButtonClick"), 3u) << "the settings' close, then the collection button";
+    EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
 }
 
 }  // namespace

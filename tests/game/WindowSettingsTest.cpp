@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
@@ -35,8 +37,13 @@ TEST_F(WindowSettingsTest, TurningSoundOffSavesAtOnceSilencesSoundAndIsShownOnTh
     TapPanel(*window, "Sound Row/Switch");
     EXPECT_EQ(ReadFile(data.Saves() / "SoundOn"), "false");
     EXPECT_EQ(AudioManager::Instance()->GetSoundVolume(), 0.0f);
+    ASSERT_FALSE(engine->GetAudio().GetRecord().empty());
+    EXPECT_GT(engine->GetAudio().GetRecord().back().LatestVolume, 0.0f) << "the switch's own click is heard";
     TapPanel(*window, "Vibration Row/Switch");
     EXPECT_EQ(ReadFile(data.Saves() / "VibroOn"), "false");
+    EXPECT_EQ(Played().back(), "ButtonClick");
+    EXPECT_EQ(engine->GetAudio().GetRecord().back().LatestVolume, 0.0f)
+        << "a sound after switching off is silent";
 
     TapPanel(*window, "Close Button");
     EXPECT_TRUE(windows->IsClosed<WindowSettings>());
@@ -54,6 +61,26 @@ TEST_F(WindowSettingsTest, TurningSoundOffSavesAtOnceSilencesSoundAndIsShownOnTh
     ASSERT_NE(window, nullptr);
     EXPECT_FALSE(Switch(*window, "Sound").IsOn());
     EXPECT_FALSE(Switch(*window, "Vibration").IsOn());
+    EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
+}
+
+TEST_F(WindowSettingsTest, TheControlSwitchFlipsButDoesNothingElse) {
+    WindowSettings* window = windows->Show<WindowSettings>();
+    ASSERT_NE(window, nullptr);
+    const auto saves = [&] {
+        std::vector<std::string> names;
+        if (fs::exists(data.Saves()))
+            for (const auto& entry : fs::directory_iterator(data.Saves()))
+                names.push_back(entry.path().filename().string() + " " + ReadFile(entry.path()));
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    const auto before = saves();
+    const size_t played = Played().size();
+    TapPanel(*window, "Control Row/Switch");
+    EXPECT_FALSE(Switch(*window, "Control").IsOn());
+    EXPECT_EQ(Played().size(), played) << "no click either";
+    EXPECT_EQ(saves(), before);
     EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
 }
 
