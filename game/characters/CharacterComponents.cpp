@@ -5,6 +5,10 @@
 #include "game/characters/CharacterModel.h"
 #include "game/characters/CharacterRiggedModel.h"
 #include "game/characters/ChildSlotCommon.h"
+#include "game/characters/ModelAnimationOutlined.h"
+#include "game/characters/Outline.h"
+#include "game/characters/OutlineAnimatorShadow.h"
+#include "game/characters/OutlineController.h"
 #include "game/characters/SkinRig.h"
 #include "game/characters/WindowNewKid.h"
 #include "game/characters/WindowSelectCharacter.h"
@@ -26,6 +30,12 @@ void RegisterCharacterComponents(engine::ComponentRegistry& registry) {
     registry.Register<CharacterKid>("CharacterKid");
     registry.Register<CharacterRiggedModel>("CharacterRiggedModel");
     registry.Register<SkinRig>("SkinRig");
+
+    // Outlines: the request, the two techniques and the marker on outlined animations.
+    registry.Register<Outline>("Outline");
+    registry.Register<OutlineController>("OutlineController");
+    registry.Register<OutlineAnimatorShadow>("OutlineAnimatorShadow");
+    registry.Register<ModelAnimationOutlined>("ModelAnimationOutlined");
 }
 
 }  // namespace roomhop
