@@ -63,13 +63,15 @@ void OutlineAnimatorShadow::OnCreate() {
         ct.SetLocalScale(glm::vec3(1));
         ct.SetLocalRotation(glm::quat(1, 0, 0, 0));
         ct.SetLocalPosition(glm::vec3(0));
+        // One block for the four copies rather than one each: all black, their order among
+        // themselves shows nothing, and drawn together the same sprite of each copy comes in a
+        // run, one batch instead of four.
+        SetGroupOrder(container, kCopyOrder);
         CurrentView view{part, &container, {}};
         for (const Outline& entry : _outlines) {
             engine::SceneObject& copy =
                 engine::Instantiate(scene, *part, engine::Placement::Under(container));
             Outline made{entry.Size, entry.Offset, &copy};
-            Follow(view, made);
-            SetGroupOrder(copy, kCopyOrder);
             // Every renderer, shown or not: parts that an animation shows later (tears, hearts)
             // must come up black too.
             for (engine::SpriteRenderer* r : copy.GetComponentsInChildren<engine::SpriteRenderer>(true))
@@ -77,26 +79,34 @@ void OutlineAnimatorShadow::OnCreate() {
             MatchAnimator(*part, copy);
             view.Outlines.push_back(made);
         }
+        Follow(view);
         _views.push_back(std::move(view));
     }
 }
 
-void OutlineAnimatorShadow::Follow(const CurrentView& view, const Outline& copy) const {
+void OutlineAnimatorShadow::Follow(const CurrentView& view) const {
     engine::SceneObject* original = view.Original.Get();
-    engine::SceneObject* obj = copy.Obj.Get();
-    if (!original || !obj) return;
-    engine::Transform& t = obj->GetTransform();
-    t.SetLocalScale(copy.Size);
-    t.SetPosition(original->GetTransform().GetPosition());
-    t.SetLocalPosition(t.GetLocalPosition() + copy.Offset);
-    // A skin change shows another part: its copies come and go with it.
-    if (obj->IsActiveSelf() != original->IsActiveSelf()) obj->SetActive(original->IsActiveSelf());
+    engine::SceneObject* container = view.Obj.Get();
+    if (!original || !container) return;
+    // The part's position in the containers' space, computed once for its four copies; written
+    // only when it changed, so a still part leaves its copies' world matrices as they are.
+    const glm::vec3 at =
+        container->GetTransform().InverseTransformPoint(original->GetTransform().GetPosition());
+    const bool shown = original->IsActiveSelf();
+    for (const Outline& copy : view.Outlines) {
+        engine::SceneObject* obj = copy.Obj.Get();
+        if (!obj) continue;
+        engine::Transform& t = obj->GetTransform();
+        if (t.GetLocalScale() != copy.Size) t.SetLocalScale(copy.Size);
+        if (t.GetLocalPosition() != at + copy.Offset) t.SetLocalPosition(at + copy.Offset);
+        // A skin change shows another part: its copies come and go with it.
+        if (obj->IsActiveSelf() != shown) obj->SetActive(shown);
+    }
 }
 
 void OutlineAnimatorShadow::OnAfterFrame() {
     for (const CurrentView& view : _views)
-        for (const Outline& copy : view.Outlines)
-            Follow(view, copy);
+        Follow(view);
 }
 
 void OutlineAnimatorShadow::Show(bool b) {

@@ -1,8 +1,8 @@
 #pragma once
 // The shadow outline of an animated look: for every part (direct child) of the look, four black
-// copies shifted 0.05 units left, right, up and down, drawn behind the part (sorting group order 0
-// against the part's 1). The copies play every state the model starts, in the same frame, and
-// follow the parts' placement (and whether they are shown) after each frame's updates.
+// copies shifted 0.05 units left, right, up and down, drawn behind the part (the copies' container
+// is a sorting group of order 0 against the part's 1). The copies play every state the model starts, in the
+// same frame, and follow the parts' placement (and whether they are shown) after each frame's updates.
 #include <string>
 #include <vector>
 
@@ -51,7 +51,7 @@ protected:
 private:
     void OnPlayAnimation(const std::string& a);
     void OnResetAnimation();
-    void Follow(const CurrentView& view, const Outline& copy) const;
+    void Follow(const CurrentView& view) const;
 
     engine::Ref<CharacterRiggedModel> _riggedCharacter;
     std::vector<CurrentView> _views;

@@ -159,6 +159,7 @@ TEST(OutlineTest, AnimatedLookGetsAShadowAndTheRequestIsConsumedOnce) {
 
     const auto& views = live.GetComponent<OutlineAnimatorShadow>()->Views();
     ASSERT_EQ(views.size(), 2u);  // Casual and Sport, not the containers made for them
+    EXPECT_EQ(views[0].Obj->GetComponent<engine::SortingGroup>()->GetSortingOrder(), 0);
     EXPECT_EQ(ChildrenNamed(live, "Outline").size(), 2u);
     const glm::vec3 shifts[] = {{-0.05f, 0, 0}, {0.05f, 0, 0}, {0, 0.05f, 0}, {0, -0.05f, 0}};
     for (const auto& view : views) {
@@ -167,7 +168,6 @@ TEST(OutlineTest, AnimatedLookGetsAShadowAndTheRequestIsConsumedOnce) {
         for (size_t i = 0; i < 4; ++i) {
             engine::SceneObject& copy = *view.Outlines[i].Obj;
             EXPECT_EQ(copy.GetParent(), view.Obj.Get());
-            EXPECT_EQ(copy.GetComponent<engine::SortingGroup>()->GetSortingOrder(), 0);
             const glm::vec3 d =
                 copy.GetTransform().GetPosition() - view.Original->GetTransform().GetPosition();
             EXPECT_NEAR(glm::length(d - shifts[i]), 0, 1e-5f) << i;
