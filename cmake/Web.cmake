@@ -30,6 +30,8 @@ roomhop_web_target(CLI11::CLI11 INCLUDES "${_web_include}")
 roomhop_web_target(spdlog::spdlog INCLUDES "${_web_include}"
                    DEFINES SPDLOG_HEADER_ONLY SPDLOG_FMT_EXTERNAL FMT_HEADER_ONLY)
 roomhop_web_target(box2d::box2d INCLUDES "${_web_include}" LIBRARIES libbox2d.a)
+# The engine reads PNG pixels itself (textures read on the processor side).
+roomhop_web_target(PNG::PNG INCLUDES "${_web_include}" LIBRARIES libpng16.a libz.a)
 # The prefix's SDL2 folder comes first: emcc's own include path holds SDL 1.2 headers.
 roomhop_web_target(PkgConfig::SDL2 INCLUDES "${_web_include}/SDL2;${_web_include}"
                    LIBRARIES libSDL2_ttf.a libfreetype.a libSDL2_image.a libpng16.a libz.a libSDL2.a)

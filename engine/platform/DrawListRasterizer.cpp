@@ -140,11 +140,12 @@ void DrawListRasterizer::PrefetchSpriteTextures(const DrawList& list) {
 SDL_Texture* DrawListRasterizer::SpriteTexture(const DrawItem& item, const DrawnSize& size) {
     const Sprite& sprite = *item.SpriteRef;
     if (_lastSprite.SpriteRef == &sprite && _lastSprite.Step == size.Step) return _lastSprite.Texture;
-    SDL_Texture* texture = size.Scale > 0 ? _textures
-                                                .GetScaled(sprite.GetFile(), sprite.GetImageWidth(),
-                                                           sprite.GetImageHeight(), size.Scale)
-                                                .Texture
-                                          : _textures.Get(sprite.GetFile()).Texture;
+    SDL_Texture* texture = sprite.GetTexture() ? _textures.GetPixels(sprite.GetTexture())
+                           : size.Scale > 0    ? _textures
+                                                  .GetScaled(sprite.GetFile(), sprite.GetImageWidth(),
+                                                             sprite.GetImageHeight(), size.Scale)
+                                                  .Texture
+                                            : _textures.Get(sprite.GetFile()).Texture;
     _lastSprite = {&sprite, size.Step, texture};
     return texture;
 }
@@ -224,6 +225,7 @@ void DrawListRasterizer::Draw(const DrawList& list) {
     _lastSprite = {};
     PrefetchSpriteTextures(list);
     DropDeadRenderTextures();
+    _textures.DropDeadPixelTextures();
     for (const DrawPass& pass : list.Passes) {
         Flush();
         SDL_Texture* target = nullptr;

@@ -9,6 +9,7 @@
 #include <set>
 
 #include "engine/core/Log.h"
+#include "engine/render/Texture2D.h"
 
 namespace engine {
 namespace {
@@ -37,6 +38,40 @@ void TextureCache::Clear() {
     for (auto& [key, entry] : _entries)
         if (entry.Texture) SDL_DestroyTexture(entry.Texture);
     _entries.clear();
+    for (auto& [id, entry] : _pixelEntries)
+        if (entry.Texture) SDL_DestroyTexture(entry.Texture);
+    _pixelEntries.clear();
+}
+
+SDL_Texture* TextureCache::GetPixels(const std::shared_ptr<Texture2D>& texture) {
+    PixelEntry& entry = _pixelEntries[texture->GetId()];
+    if (entry.Texture && entry.Version == texture->GetVersion()) return entry.Texture;
+    if (!entry.Texture) {
+        entry.Source = texture;
+        entry.Texture = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                                          texture->GetWidth(), texture->GetHeight());
+        if (!entry.Texture) return nullptr;
+        SDL_SetTextureBlendMode(entry.Texture, SDL_BLENDMODE_BLEND);
+    }
+    // The one pixel format of every texture here (see Decode), converted from the bytes' R, G, B, A.
+    const int w = texture->GetWidth(), h = texture->GetHeight();
+    std::vector<uint8_t> converted(size_t(w) * size_t(h) * 4);
+    SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGBA32, texture->GetRawData().data(), w * 4,
+                      SDL_PIXELFORMAT_ARGB8888, converted.data(), w * 4);
+    SDL_UpdateTexture(entry.Texture, nullptr, converted.data(), w * 4);
+    entry.Version = texture->GetVersion();
+    return entry.Texture;
+}
+
+void TextureCache::DropDeadPixelTextures() {
+    for (auto it = _pixelEntries.begin(); it != _pixelEntries.end();) {
+        if (!it->second.Source.expired()) {
+            ++it;
+            continue;
+        }
+        if (it->second.Texture) SDL_DestroyTexture(it->second.Texture);
+        it = _pixelEntries.erase(it);
+    }
 }
 
 int TextureCache::ScaleStep(float scale) {

@@ -4,15 +4,19 @@
 // sprite that pulses in a tween does not fill the cache with near-identical copies.
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <unordered_map>
 #include <vector>
 
 struct SDL_Renderer;
 struct SDL_Texture;
 
 namespace engine {
+
+class Texture2D;
 
 class TextureCache {
 public:
@@ -46,6 +50,11 @@ public:
     // thread, the renderer's. Afterwards GetScaled finds them; failures are cached and logged as
     // GetScaled would.
     void Prefetch(const std::vector<ScaledRequest>& requests);
+    // The texture showing pixels made in code, uploaded on first use and again after the
+    // texture's Apply(); null when the GPU refuses it.
+    SDL_Texture* GetPixels(const std::shared_ptr<Texture2D>& texture);
+    // Frees the uploads of pixel textures nothing holds any more.
+    void DropDeadPixelTextures();
     // The step index and the scale of the step at or above `scale`.
     static int ScaleStep(float scale);
     static float StepScale(int step);
@@ -75,8 +84,15 @@ private:
     static Pixels Decode(const std::filesystem::path& file, bool vector, int width, int height);
     Entry Upload(const std::filesystem::path& file, Pixels& pixels);
 
+    struct PixelEntry {
+        std::weak_ptr<Texture2D> Source;
+        uint64_t Version = 0;
+        SDL_Texture* Texture = nullptr;
+    };
+
     SDL_Renderer* _renderer;
     std::map<Key, Entry, KeyLess> _entries;
+    std::unordered_map<uint64_t, PixelEntry> _pixelEntries;  // by Texture2D::GetId()
 };
 
 }  // namespace engine

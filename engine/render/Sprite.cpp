@@ -13,6 +13,7 @@
 #include "engine/core/Log.h"
 #include "engine/io/AtomicFile.h"
 #include "engine/io/JsonText.h"
+#include "engine/render/Texture2D.h"
 #include "engine/resources/Resources.h"
 
 namespace engine {
@@ -252,6 +253,24 @@ std::shared_ptr<Sprite> Sprite::Create(std::filesystem::path file, int imageWidt
     s->_pivot = settings.Pivot;
     s->_border = glm::max(settings.Border, glm::vec4(0));
     return s;
+}
+
+std::shared_ptr<Sprite> Sprite::Create(std::shared_ptr<Texture2D> texture, const Settings& settings) {
+    if (!texture) return nullptr;
+    auto s = Create(std::filesystem::path(), texture->GetWidth(), texture->GetHeight(), settings);
+    s->_texture = std::move(texture);
+    return s;
+}
+
+std::shared_ptr<const Texture2D> Sprite::ReadTexture() const {
+    if (_texture) return _texture;
+    if (!_decodeTried) {
+        _decodeTried = true;
+        std::string error;
+        _decoded = Texture2D::LoadFromFile(_file, error, _imageWidth, _imageHeight);
+        if (!_decoded) Log::Error("cannot read the pixels of " + _file.string() + ": " + error);
+    }
+    return _decoded;
 }
 
 Rect Sprite::GetLocalRect() const {

@@ -1,7 +1,8 @@
 #pragma once
-// A sprite: a picture file (PNG or SVG) and how it maps onto the world. The engine never decodes
-// pixels; it reads the image's size from the file header and leaves the texture to the drawing
-// back end, which loads the file by GetFile().
+// A sprite: a picture file (PNG or SVG), or a texture made in code, and how it maps onto the
+// world. Loading reads only the image's size from the file header; the drawing back end loads the
+// file by GetFile(). Code that needs the pixels asks ReadTexture(), which decodes the file once
+// (headless too). A sprite over a Texture2D has no file: the back end draws its pixels.
 //
 // Optional settings sit in a JSON file beside the image, named after it plus ".json"
 // ("roof.png.json"): {"pixelsPerUnit": 100, "pivot": [0.5, 0], "rect": [x, y, w, h],
@@ -22,6 +23,7 @@
 namespace engine {
 
 class Resources;
+class Texture2D;
 
 class Sprite {
 public:
@@ -53,11 +55,19 @@ public:
     static std::shared_ptr<Sprite> Create(std::filesystem::path file, int imageWidth, int imageHeight) {
         return Create(std::move(file), imageWidth, imageHeight, Settings());
     }
+    // A sprite over pixels made in code (whole texture unless the settings give a rect).
+    static std::shared_ptr<Sprite> Create(std::shared_ptr<Texture2D> texture, const Settings& settings);
     // Pixel size from a PNG or SVG header without decoding; false and `error` set otherwise.
     static bool ReadImageSize(const std::filesystem::path& file, int& width, int& height, std::string& error);
 
     const std::filesystem::path& GetFile() const { return _file; }
     bool IsVector() const { return _vector; }
+    // The texture of a sprite made over pixels; null for a sprite over a file.
+    const std::shared_ptr<Texture2D>& GetTexture() const { return _texture; }
+    // The pixels of the sprite's whole texture, read on the processor side: its own texture, or
+    // its file decoded at its own size (once; later calls share the result). Null, with one error
+    // line on the first call, when the file cannot be decoded.
+    std::shared_ptr<const Texture2D> ReadTexture() const;
 
     int GetImageWidth() const { return _imageWidth; }
     int GetImageHeight() const { return _imageHeight; }
@@ -81,6 +91,9 @@ private:
     static std::shared_ptr<Sprite> Load(const std::filesystem::path& file, const Resources* resources);
 
     std::filesystem::path _file;
+    std::shared_ptr<Texture2D> _texture;
+    mutable std::shared_ptr<const Texture2D> _decoded;
+    mutable bool _decodeTried = false;
     bool _vector = false;
     int _imageWidth = 0;
     int _imageHeight = 0;

@@ -6,7 +6,11 @@
 #include "game/characters/CharacterModel.h"
 #include "game/characters/CharacterRiggedModel.h"
 #include "game/characters/ChildSlotCommon.h"
+#include "game/characters/ModelAnimationOutlined.h"
 #include "game/characters/NoPhysicJoint.h"
+#include "game/characters/Outline.h"
+#include "game/characters/OutlineAnimatorShadow.h"
+#include "game/characters/OutlineController.h"
 #include "game/characters/SkinRig.h"
 #include "game/characters/WindowChildrenCollection.h"
 #include "game/characters/WindowNewKid.h"
@@ -40,6 +44,12 @@ void RegisterCharacterComponents(engine::ComponentRegistry& registry) {
     registry.Register<NoPhysicJoint>("NoPhysicJoint");
     registry.Register<body>("body");
     registry.Register<CharacterClear>("CharacterClear").Expose("Convert", &CharacterClear::Convert);
+
+    // Outlines: the request, the two techniques and the marker on outlined animations.
+    registry.Register<Outline>("Outline");
+    registry.Register<OutlineController>("OutlineController");
+    registry.Register<OutlineAnimatorShadow>("OutlineAnimatorShadow");
+    registry.Register<ModelAnimationOutlined>("ModelAnimationOutlined");
 }
 
 }  // namespace roomhop

@@ -6,6 +6,7 @@
 #include "engine/scene/FieldTable.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
+#include "game/characters/Outline.h"
 #include "game/characters/SkinRig.h"
 #include "game/services/TimeManager.h"
 #include "game/util/Utils.h"
@@ -110,7 +111,8 @@ bool CharacterRiggedModel::HasAnimation(std::string_view bossName) const {
 void CharacterRiggedModel::AddOutline() {
     if (_outlined) return;
     _outlined = true;
-    // The outline components on the dead and the live look are added here in a later step.
+    for (const auto& look : {_death, _live})
+        if (engine::SceneObject* o = look.Get()) o->AddComponent<Outline>().Init(false);
 }
 
 void CharacterRiggedModel::Equip(engine::SpriteRenderer* s) {

@@ -3,6 +3,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "game/characters/CharacterRiggedModel.h"
+#include "game/characters/OutlineAnimatorShadow.h"
 #include "game/tower/DragHandler.h"
 
 namespace roomhop {
@@ -59,7 +60,7 @@ void TowerChunkCharacterPlayer::ShowLabel(bool b) {
 }
 
 void TowerChunkCharacterPlayer::DisableOutline() {
-    // The outline shadow arrives with the outlines; until then the hero has none to hide.
+    if (auto* shadow = GetComponentInChildren<OutlineAnimatorShadow>(true)) shadow->Show(false);
 }
 
 }  // namespace roomhop

@@ -1,6 +1,7 @@
 #pragma once
 // Pieces of fixture levels written by the tower-play tests and benchmarks: the game scene they
-// open (a main camera with its level camera, and the level master with the shipped effects), and
+// open (a main camera with its level camera, the level master with the shipped effects and the
+// outline controller), and
 // the hero with its controller bound to the level's World and Towers objects.
 #include <string>
 
@@ -20,7 +21,8 @@ inline std::string LevelSceneJson(double orthographicSize) {
               "_getItemEffectTemplate": {"asset": "Game/Prefabs/Effects/GetItemEffect"},
               "_destroyWallEffectTemplate": {"asset": "Game/Prefabs/Effects/DestroyWallEffect"},
               "_wearSkinEffectTemplate": {"asset": "Game/Prefabs/Effects/WearSkinEffect"},
-              "_badItemEffectTemplate": {"asset": "Game/Prefabs/Effects/BadItemEffect"}}]}]})";
+              "_badItemEffectTemplate": {"asset": "Game/Prefabs/Effects/BadItemEffect"}}]},
+            {"name": "OutlineController", "components": [{"type": "OutlineController"}]}]})";
 }
 
 // The shipped hero at `heroLevel` and a PlayerController driving it, appended to a level's

@@ -1,0 +1,127 @@
+// Outlines' cost: the tower level (TowerLevel.h, 6 towers of 8 rooms) with every character
+// outlined, one frame's logic and drawing offscreen at 540 x 960 through the SDL back end, each
+// frame waited for to the last pixel; against the same level with the outlines taken off, in the
+// same run. The outlined run reports "ratio": its mean frame over the plain one's.
+#include <benchmark/benchmark.h>
+
+#include <SDL.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "TowerLevel.h"
+#include "engine/platform/FontLocator.h"
+#include "engine/platform/SdlRenderBackend.h"
+#include "engine/platform/SdlVideo.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneObject.h"
+#include "game/characters/OutlineAnimatorShadow.h"
+#include "game/characters/OutlineController.h"
+
+namespace {
+
+constexpr int kWidth = 540, kHeight = 960;
+double g_plainSeconds = 0;  // mean frame of the plain level, for the outlined run's ratio
+
+struct OutlinedLevel {
+    roomhop::bench::TowerLevel Level;
+    std::unique_ptr<engine::SdlVideo> Video;
+    std::unique_ptr<engine::SdlRenderBackend> Backend;
+    std::string Error;
+    int Copies = 0;
+    int SpriteOutlines = 0;
+
+    explicit OutlinedLevel(bool outlined) {
+        engine::VideoSettings settings;
+        settings.VideoMode = engine::VideoSettings::Mode::Offscreen;
+        settings.Width = kWidth;
+        settings.Height = kHeight;
+        Video = engine::SdlVideo::Open(settings, Error);
+        if (!Video) return;
+        Level.engine->GetScreen().Width = kWidth;
+        Level.engine->GetScreen().Height = kHeight;
+        Backend = std::make_unique<engine::SdlRenderBackend>(*Video, engine::FontLocator::Find());
+        Level.engine->SetRenderBackend(Backend.get());
+        engine::Scene& scene = Level.engine->GetScene();
+        scene.CreateObject("OutlineController").AddComponent<roomhop::OutlineController>();
+        Level.Build();
+        for (int i = 0; i < 300; ++i)
+            Frame();  // past the intro, every character built; every texture made
+        if (!outlined) TakeOff(scene);
+        for (int i = 0; i < 2; ++i)
+            Frame();
+        Count(scene);
+    }
+    ~OutlinedLevel() {
+        if (Level.engine) Level.engine->SetRenderBackend(nullptr);
+    }
+
+    // Every shadow with its copies and every sprite outline, gone at the end of the next frame.
+    static void TakeOff(engine::Scene& scene) {
+        for (auto* shadow : scene.FindAll<roomhop::OutlineAnimatorShadow>(true)) {
+            for (const auto& view : shadow->Views())
+                if (view.Obj) scene.Destroy(*view.Obj);
+            scene.Destroy(*shadow);
+        }
+        std::vector<engine::SceneObject*> outlines;
+        scene.ForEachObject(
+            [&](engine::SceneObject& o) {
+                if (o.GetName() == "Outline" && o.GetParent() &&
+                    o.GetParent()->GetComponent<engine::SpriteRenderer>())
+                    outlines.push_back(&o);
+            },
+            true);
+        for (auto* o : outlines)
+            scene.Destroy(*o);
+    }
+    void Count(engine::Scene& scene) {
+        for (auto* shadow : scene.FindAll<roomhop::OutlineAnimatorShadow>(true))
+            for (const auto& view : shadow->Views())
+                Copies += static_cast<int>(view.Outlines.size());
+        scene.ForEachObject(
+            [&](engine::SceneObject& o) {
+                SpriteOutlines +=
+                    o.GetName() == "Outline" && o.GetComponent<engine::SpriteRenderer>() != nullptr;
+            },
+            true);
+    }
+
+    bool Ready(benchmark::State& state) const {
+        if (Video && Backend) return true;
+        state.SkipWithError(Error.c_str());
+        return false;
+    }
+    void Frame() {
+        Level.engine->Frame(1.0f / 60);
+        Uint32 pixel = 0;
+        const SDL_Rect one{0, 0, 1, 1};
+        SDL_RenderReadPixels(Video->GetRenderer(), &one, SDL_PIXELFORMAT_ARGB8888, &pixel, 4);
+        benchmark::DoNotOptimize(pixel);
+    }
+};
+
+void BM_OutlineLevelFrame(benchmark::State& state) {
+    const bool outlined = state.range(0) != 0;
+    OutlinedLevel s(outlined);
+    if (!s.Ready(state)) return;
+    double total = 0;
+    int64_t frames = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        s.Frame();
+        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        ++frames;
+    }
+    const double mean = frames ? total / frames : 0;
+    if (!outlined) g_plainSeconds = mean;
+    state.counters["copies"] = s.Copies;
+    state.counters["spriteOutlines"] = s.SpriteOutlines;
+    if (outlined && g_plainSeconds > 0) state.counters["ratio"] = mean / g_plainSeconds;
+}
+// The plain level first, so the outlined one has its figure to compare with.
+BENCHMARK(BM_OutlineLevelFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+}  // namespace
