@@ -34,6 +34,9 @@
 namespace roomhop {
 namespace {
 
+// How long a confetti burst lives, and the overlay that draws it stays on.
+constexpr float ConfettiSeconds = 3;
+
 // The instance cache and the last couple are "static" in the game's sense: they outlive levels
 // and scenes, but belong to the running engine, so a fresh engine starts without them.
 struct SharedState {
@@ -60,6 +63,7 @@ void PlayOneShot(const std::string& id) {
 
 void LevelMaster::DeclareFields(engine::FieldTable<LevelMaster>& f) {
     f.Field("_confettiTemplate", &LevelMaster::_confettiTemplate)
+        .Field("_effectsOverlay", &LevelMaster::_effectsOverlay)
         .Field("_hitEffectTemplate", &LevelMaster::_hitEffectTemplate)
         .Field("_getItemEffectTemplate", &LevelMaster::_getItemEffectTemplate)
         .Field("_destroyWallEffectTemplate", &LevelMaster::_destroyWallEffectTemplate)
@@ -244,8 +248,15 @@ void LevelMaster::ShotWinConfetty() {
         engine::SceneObject& burst =
             engine::Instantiate(scene, *confetti, engine::Placement::At(p + shot.Offset));
         burst.GetTransform().SetEulerAngles(shot.Euler);
-        scene.Destroy(burst, 3);
+        scene.Destroy(burst, ConfettiSeconds);
     }
+    if (master && master->_effectsOverlay) master->StartTask(master->OverlayFor(ConfettiSeconds));
+}
+
+engine::Task LevelMaster::OverlayFor(float seconds) {
+    if (engine::SceneObject* overlay = _effectsOverlay.Get()) overlay->SetActive(true);
+    co_await engine::WaitSeconds(seconds);
+    if (engine::SceneObject* overlay = _effectsOverlay.Get()) overlay->SetActive(false);
 }
 
 void LevelMaster::Next() {

@@ -82,6 +82,7 @@ public:
     // Once per level: the "WinConfetti" sound and two bursts from both sides below the camera.
     void ShotWinConfetty();
     engine::Task WinRoutine(float d);
+    engine::Task OverlayFor(float seconds);
     // After a win: the next level, or the stage result at the end of a stage.
     void Next();
 
@@ -112,6 +113,9 @@ private:
     static LevelPtr FirstCatalogueLevel();
 
     TemplateAsset _confettiTemplate;
+    // The canvas that draws the confetti above the windows; switched on only while confetti
+    // flies, since its full-screen texture costs memory and a draw every frame.
+    engine::Ref<engine::SceneObject> _effectsOverlay;
     TemplateAsset _hitEffectTemplate;
     TemplateAsset _getItemEffectTemplate;
     TemplateAsset _destroyWallEffectTemplate;

@@ -73,6 +73,14 @@ void UiCamera::ApplyResolution() {
     }
 }
 
+void UiCamera::OnDisable() {
+    if (_renderTexture) _renderTexture->Release();
+    _renderTexture.reset();
+    if (engine::RawImage* image = _targetImage.Get()) image->SetTexture(nullptr);
+    _lastSizeH = 0;
+    _lastSizeW = 0;
+}
+
 void UiCamera::OnDestroy() {
     // The back end frees the pixels of a released texture at once.
     if (_renderTexture) _renderTexture->Release();

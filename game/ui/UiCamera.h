@@ -34,6 +34,8 @@ public:
 
 protected:
     void OnFrame() override;
+    // A switched-off overlay holds no texture: it is made again when the camera is next shown.
+    void OnDisable() override;
     void OnDestroy() override;
 
 private:

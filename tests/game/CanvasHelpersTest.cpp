@@ -193,6 +193,18 @@ TEST_F(CanvasHelpersTest, UiCameraKeepsItsTextureUntilTheRectangleOrScaleChanges
     const auto& made = v.Behaviour->GetRenderTexture();
     EXPECT_EQ(glm::ivec2(made->GetWidth(), made->GetHeight()), glm::ivec2(300, 200));
     EXPECT_FLOAT_EQ(v.Camera->GetOrthographicSize(), 0.02f * 200 * 0.5f);
+
+    // Switched off it holds no texture; switched on again it makes one for the same rectangle.
+    const auto held = made;
+    v.Behaviour->GetSceneObject().SetActive(false);
+    EXPECT_TRUE(held->IsReleased());
+    EXPECT_EQ(v.Behaviour->GetRenderTexture(), nullptr);
+    v.Behaviour->GetSceneObject().SetActive(true);
+    engine->Frame(Dt);
+    const auto& remade = v.Behaviour->GetRenderTexture();
+    ASSERT_NE(remade, nullptr);
+    EXPECT_FALSE(remade->IsReleased());
+    EXPECT_EQ(glm::ivec2(remade->GetWidth(), remade->GetHeight()), glm::ivec2(300, 200));
 }
 
 TEST_F(CanvasHelpersTest, CanvasCameraHelpersGiveACameraOnlyToACanvasWithout) {

@@ -82,8 +82,10 @@ protected:
         WriteFile(overlay.Path() / "Game/Audio/WinConfetti.sfx.json", R"({"duration": 0.2})");
         WriteFile(overlay.Path() / "Scene.json", R"({"name": "Game", "children": [
             {"name": "Camera", "tag": "MainCamera", "position": [0, 2, -10], "components": [{"type": "Camera"}]},
+            {"name": "Overlay", "active": false},
             {"name": "LevelMaster", "components": [{"type": "LevelMaster",
-              "_confettiTemplate": {"asset": "Game/Prefabs/Effects/TestConfetti"}}]}]})");
+              "_confettiTemplate": {"asset": "Game/Prefabs/Effects/TestConfetti"},
+              "_effectsOverlay": {"ref": "Overlay"}}]}]})");
 
         engine.reset();
         fs::remove_all(data.Saves());
@@ -182,6 +184,9 @@ TEST_F(LevelMasterTest, AWinThenALossSendsOneWinEndThenConfettiAndASecondLaterTh
     EXPECT_EQ(Windows().Get<WindowLevelFailed>(), nullptr) << "the loss came after the end";
     EXPECT_EQ(Count("TestConfetti"), 2u) << "two bursts, from both sides";
     EXPECT_EQ(Played("Game/Audio/WinConfetti"), 1u);
+    engine::SceneObject* effectsOverlay = engine->GetScene().FindByPath("Game/Overlay");
+    ASSERT_NE(effectsOverlay, nullptr);
+    EXPECT_TRUE(effectsOverlay->IsActiveSelf()) << "on while the confetti flies";
     master->Win(0);
     EXPECT_EQ(events.size(), 2u) << "a second end is ignored";
 
@@ -196,6 +201,7 @@ TEST_F(LevelMasterTest, AWinThenALossSendsOneWinEndThenConfettiAndASecondLaterTh
     EXPECT_FALSE(master->IsEnd());
     Frames(2 * 60 + 2);
     EXPECT_EQ(Count("TestConfetti"), 0u) << "the bursts go after 3 seconds";
+    EXPECT_FALSE(effectsOverlay->IsActiveSelf()) << "and the overlay with them";
 }
 
 TEST_F(LevelMasterTest, AChildsConfettiIsNotShotAgainByTheWin) {
