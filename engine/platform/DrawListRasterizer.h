@@ -44,8 +44,10 @@ public:
     int GetLastBatchCount() const { return _stats.Calls; }
 
     // How many batches may stay open at once (at least 1). One keeps the plain order: a batch
-    // ends at every change of texture or clip.
-    static constexpr int kDefaultOpenBatches = 16;
+    // ends at every change of texture or clip. A tower of rigged units opens a dozen batches a
+    // room, so merging the next tower into the first takes a few dozen; a quad looks back at
+    // most that far.
+    static constexpr int kDefaultOpenBatches = 64;
     void SetOpenBatchLimit(int limit);
 
 private:
