@@ -152,7 +152,9 @@ struct DrawnTowerLevel {
         state.counters["pixels"] = _pixels / _counted;
         state.counters["textures"] = _textures / _counted;
         state.counters["side"] = quads > 0 ? std::sqrt(_pixels / _counted / quads) : 0;
-        state.counters["batches"] = Backend->GetRasterizer().GetLastBatchCount();
+        const auto& drawn = Backend->GetRasterizer().GetLastStats();
+        state.counters["batches"] = drawn.Calls;
+        state.counters["merged"] = drawn.Merged;  // quads that joined a batch across others
         state.SetLabel(Video->GetRendererName() +
                        (Video->GetGlRendererName().empty() ? "" : " / " + Video->GetGlRendererName()));
     }

@@ -150,43 +150,144 @@ SDL_Texture* DrawListRasterizer::SpriteTexture(const DrawItem& item, const Drawn
     return texture;
 }
 
+void DrawListRasterizer::SetOpenBatchLimit(int limit) {
+    Flush();
+    _openLimit = std::max(limit, 1);
+}
+
 void DrawListRasterizer::Use(SDL_Texture* texture, bool clipped, const ClipRect& clip) {
-    if (texture != _batch.Texture || clipped != _batch.Clipped || (clipped && !(clip == _batch.Clip))) {
-        Flush();
-        _batch.Texture = texture;
-        _batch.Clipped = clipped;
-        _batch.Clip = clip;
+    _key.Texture = texture;
+    _key.Clipped = clipped;
+    _key.Clip = clipped ? clip : ClipRect{};
+}
+
+namespace {
+
+// A span that meets every other: for a quad whose corners are not finite.
+constexpr int kFar = 1 << 24;
+
+// The pixel columns (or rows) whose centres lie in [lo, hi]: a triangle writes no pixel whose
+// centre is outside its bounds. The slack covers drivers snapping vertices to their subpixel
+// grid, so a tie counts as meeting.
+void PixelRange(float lo, float hi, int& first, int& last) {
+    constexpr float kSlack = 1.0f / 16;
+    const float a = std::ceil(lo - 0.5f - kSlack), b = std::floor(hi - 0.5f + kSlack);
+    if (!(a >= -kFar && b <= kFar)) {
+        first = std::max(first, -kFar);
+        last = std::min(last, kFar);
+        return;
     }
+    first = std::max(first, static_cast<int>(a));
+    last = std::min(last, static_cast<int>(b));
+}
+
+}  // namespace
+
+bool DrawListRasterizer::Meets(const Batch& batch, const Span& span, int& budget) const {
+    if (!batch.Bounds.Meets(span)) return false;
+    for (auto it = batch.Spans.rbegin(); it != batch.Spans.rend(); ++it) {
+        if (--budget < 0) return true;  // too long to look: assume the worst
+        if (it->Meets(span)) return true;
+    }
+    return false;
+}
+
+DrawListRasterizer::Batch* DrawListRasterizer::BatchFor(const Span& span) {
+    // Bounds how long one quad looks back, so a busy list stays linear.
+    int budget = 256;
+    for (auto it = _open.rbegin(); it != _open.rend(); ++it) {
+        Batch& batch = _pool[*it];
+        if (batch.BatchKey == _key) {
+            if (it != _open.rbegin()) ++_stats.Merged;
+            return &batch;
+        }
+        if (Meets(batch, span, budget)) return nullptr;
+    }
+    return nullptr;
 }
 
 void DrawListRasterizer::AddQuad(const glm::vec2 corners[4], const glm::vec2 uvs[4], const Color& tint) {
-    const int base = static_cast<int>(_vertices.size());
+    ++_stats.Quads;
+    SDL_Vertex quad[4];
     const SDL_Color color = ToSdl(tint);
+    float x0 = std::numeric_limits<float>::infinity(), y0 = x0, x1 = -x0, y1 = -x0;
     for (int k = 0; k < 4; ++k) {
-        SDL_Vertex v;
+        SDL_Vertex& v = quad[k];
         v.position = {corners[k].x, static_cast<float>(_targetHeight) - corners[k].y};
         v.color = color;
         v.tex_coord = {uvs[k].x, uvs[k].y};
-        _vertices.push_back(v);
+        x0 = std::min(x0, v.position.x);
+        x1 = std::max(x1, v.position.x);
+        y0 = std::min(y0, v.position.y);
+        y1 = std::max(y1, v.position.y);
     }
+    Span span{-kFar, -kFar, kFar, kFar};
+    if (_key.Clipped)
+        span = {_key.Clip.X, _key.Clip.Y, _key.Clip.X + _key.Clip.Width - 1,
+                _key.Clip.Y + _key.Clip.Height - 1};
+    PixelRange(x0, x1, span.X0, span.X1);
+    PixelRange(y0, y1, span.Y0, span.Y1);
+
+    Batch* batch = BatchFor(span);
+    if (!batch) {
+        if (static_cast<int>(_open.size()) >= _openLimit) {
+            // The oldest batch is drawn first whatever follows, so it can go now.
+            Submit(_pool[_open.front()]);
+            _free.push_back(_open.front());
+            _open.erase(_open.begin());
+        }
+        if (_free.empty()) {
+            _free.push_back(static_cast<int>(_pool.size()));
+            _pool.emplace_back();
+        }
+        _open.push_back(_free.back());
+        _free.pop_back();
+        batch = &_pool[_open.back()];
+        batch->BatchKey = _key;
+    }
+    const int base = static_cast<int>(batch->Vertices.size());
+    batch->Vertices.insert(batch->Vertices.end(), quad, quad + 4);
     // Both triangles share the diagonal 0-2; winding does not matter (no culling).
     for (int index : {0, 1, 2, 0, 2, 3})
-        _indices.push_back(base + index);
+        batch->Indices.push_back(base + index);
+    if (span.X0 <= span.X1 && span.Y0 <= span.Y1) {
+        batch->Spans.push_back(span);
+        Span& b = batch->Bounds;
+        if (b.X1 < b.X0 || b.Y1 < b.Y0) {
+            b = span;
+        } else {
+            b = {std::min(b.X0, span.X0), std::min(b.Y0, span.Y0), std::max(b.X1, span.X1),
+                 std::max(b.Y1, span.Y1)};
+        }
+    }
+}
+
+void DrawListRasterizer::Submit(Batch& batch) {
+    if (!batch.Vertices.empty()) {
+        const Key& key = batch.BatchKey;
+        if (key.Clipped) {
+            SDL_Rect r{key.Clip.X, key.Clip.Y, key.Clip.Width, key.Clip.Height};
+            SDL_RenderSetClipRect(_renderer, &r);
+        } else {
+            SDL_RenderSetClipRect(_renderer, nullptr);
+        }
+        SDL_RenderGeometry(_renderer, key.Texture, batch.Vertices.data(),
+                           static_cast<int>(batch.Vertices.size()), batch.Indices.data(),
+                           static_cast<int>(batch.Indices.size()));
+        ++_stats.Calls;
+    }
+    batch.Vertices.clear();
+    batch.Indices.clear();
+    batch.Spans.clear();
+    batch.Bounds = {};
 }
 
 void DrawListRasterizer::Flush() {
-    if (_vertices.empty()) return;
-    if (_batch.Clipped) {
-        SDL_Rect r{_batch.Clip.X, _batch.Clip.Y, _batch.Clip.Width, _batch.Clip.Height};
-        SDL_RenderSetClipRect(_renderer, &r);
-    } else {
-        SDL_RenderSetClipRect(_renderer, nullptr);
+    for (int slot : _open) {
+        Submit(_pool[slot]);
+        _free.push_back(slot);
     }
-    SDL_RenderGeometry(_renderer, _batch.Texture, _vertices.data(), static_cast<int>(_vertices.size()),
-                       _indices.data(), static_cast<int>(_indices.size()));
-    _vertices.clear();
-    _indices.clear();
-    ++_batches;
+    _open.clear();
 }
 
 void DrawListRasterizer::DrawText(const DrawList& list, const DrawItem& item) {
@@ -202,7 +303,7 @@ void DrawListRasterizer::DrawText(const DrawList& list, const DrawItem& item) {
     const bool upright = std::abs(ex.x - 1) < 1e-4f && std::abs(ey.y - 1) < 1e-4f;
     const bool snap = upright && std::abs(item.FontPixelSize - std::round(item.FontPixelSize)) < 1e-3f;
     for (const auto& g : _glyphs) {
-        Use(atlas.GetPage(g.Page), _batch.Clipped, _batch.Clip);
+        Use(atlas.GetPage(g.Page), _key.Clipped, _key.Clip);
         glm::vec2 min = g.Min, max = g.Max;
         if (snap) {
             const glm::vec2 at = c0 + min;
@@ -221,7 +322,7 @@ void DrawListRasterizer::DrawText(const DrawList& list, const DrawItem& item) {
 }
 
 void DrawListRasterizer::Draw(const DrawList& list) {
-    _batches = 0;
+    _stats = {};
     _lastSprite = {};
     PrefetchSpriteTextures(list);
     DropDeadRenderTextures();
@@ -283,7 +384,7 @@ void DrawListRasterizer::Draw(const DrawList& list) {
 
             if (item->Type == DrawItem::Kind::Text) {
                 // Glyph pages decide the batch texture; the clip is this item's.
-                Use(_batch.Texture, clipped, clip);
+                Use(_key.Texture, clipped, clip);
                 DrawText(list, *item);
                 continue;
             }

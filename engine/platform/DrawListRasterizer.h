@@ -1,8 +1,10 @@
 #pragma once
 // Rasterises a DrawList with SDL_Renderer. Quads become two triangles each through
-// SDL_RenderGeometry, batched while texture and clip stay the same; texts are laid out into
-// glyph quads from the glyph atlas of their font. Render textures are made on first use, keyed
-// by their object id, and dropped when released or gone.
+// SDL_RenderGeometry, batched by texture and clip: a quad joins an earlier open batch of its
+// texture and clip when nothing drawn since covers any of its pixels, so textures that alternate
+// (a rig's parts, unit after unit) cost one call each and the picture stays the same pixel for
+// pixel. Texts are laid out into glyph quads from the glyph atlas of their font. Render textures are made on
+// first use, keyed by their object id, and dropped when released or gone.
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -31,21 +33,58 @@ public:
     void Draw(const DrawList& list);
 
     GlyphAtlas& GetDefaultFont() { return *_defaultFont; }
-    // Geometry calls of the last Draw (batches), for benchmarks.
-    int GetLastBatchCount() const { return _batches; }
+
+    struct Stats {
+        int Calls = 0;   // geometry calls (batches)
+        int Quads = 0;   // quads drawn, glyphs included
+        int Merged = 0;  // quads that joined a batch across others drawn in between
+    };
+    // What the last Draw did, for tests and benchmarks.
+    const Stats& GetLastStats() const { return _stats; }
+    int GetLastBatchCount() const { return _stats.Calls; }
+
+    // How many batches may stay open at once (at least 1). One keeps the plain order: a batch
+    // ends at every change of texture or clip. A tower of rigged units opens a dozen batches a
+    // room, so merging the next tower into the first takes a few dozen; a quad looks back at
+    // most that far.
+    static constexpr int kDefaultOpenBatches = 64;
+    void SetOpenBatchLimit(int limit);
 
 private:
     struct ClipRect {
         int X = 0, Y = 0, Width = 0, Height = 0;  // top-left origin, as SDL wants it
         bool operator==(const ClipRect&) const = default;
     };
-    struct Batch {
+    struct Key {
         SDL_Texture* Texture = nullptr;
         bool Clipped = false;
         ClipRect Clip;
+        bool operator==(const Key& o) const {
+            return Texture == o.Texture && Clipped == o.Clipped && (!Clipped || Clip == o.Clip);
+        }
     };
+    // Pixels a quad may write: inclusive pixel columns and rows, top-left origin. Empty when
+    // X1 < X0 or Y1 < Y0.
+    struct Span {
+        int X0 = 0, Y0 = 0, X1 = -1, Y1 = -1;
+        bool Meets(const Span& o) const { return X0 <= o.X1 && o.X0 <= X1 && Y0 <= o.Y1 && o.Y0 <= Y1; }
+    };
+    struct Batch {
+        Key BatchKey;
+        std::vector<SDL_Vertex> Vertices;
+        std::vector<int> Indices;
+        std::vector<Span> Spans;  // one a quad
+        Span Bounds;
+    };
+    // Draws every open batch, oldest first.
     void Flush();
+    void Submit(Batch& batch);
     void Use(SDL_Texture* texture, bool clipped, const ClipRect& clip);
+    // The open batch a quad of the current key and `span` can go in without changing what any
+    // overlapping pixel shows: the newest batch of that key, if no batch after it meets the
+    // span. Null when there is none (a new batch follows).
+    Batch* BatchFor(const Span& span);
+    bool Meets(const Batch& batch, const Span& span, int& budget) const;
     void AddQuad(const glm::vec2 corners[4], const glm::vec2 uvs[4], const Color& tint);
     void DrawText(const DrawList& list, const DrawItem& item);
     // The size a sprite item is drawn at: how many times its own size (0: a file drawn at its
@@ -83,11 +122,14 @@ private:
     std::map<std::pair<uint32_t, uint32_t>, TargetTexture> _renderTextures;
 
     int _targetHeight = 0;
-    Batch _batch;
-    std::vector<SDL_Vertex> _vertices;
-    std::vector<int> _indices;
+    Key _key;  // of the quads being added
+    // Open batches in drawing order (indices into _pool, which keeps their buffers' capacity).
+    std::vector<Batch> _pool;
+    std::vector<int> _open;
+    std::vector<int> _free;
+    int _openLimit = kDefaultOpenBatches;
     std::vector<TextLayout::Glyph> _glyphs;
-    int _batches = 0;
+    Stats _stats;
 };
 
 }  // namespace engine
