@@ -17,7 +17,8 @@ namespace roomhop {
 namespace {
 
 bool Contains(std::string name, std::string_view part) {
-    std::ranges::transform(name, name.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
     return name.find(part) != std::string::npos;
 }
 
