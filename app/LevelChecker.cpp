@@ -332,7 +332,11 @@ int LevelChecker::Run(std::FILE* out) {
     int failed = 0;
     for (const std::string& id : ids) {
         const Report r = CheckLevel(id);
-        std::string winnable = r.Solved.Winnable ? "yes" : r.Searched ? "no" : "unknown";
+        // "-": never searched (the level did not load); "unknown": the search gave up.
+        std::string winnable = r.Solved.Winnable     ? "yes"
+                               : r.Searched          ? "no"
+                               : r.Solved.States > 0 ? "unknown"
+                                                     : "-";
         std::string drops = r.Solved.Winnable ? std::to_string(r.Solved.Path.size()) : "-";
         std::string lose = r.Searched || r.Solved.Winnable ? std::to_string(r.Solved.FirstDropsLosing) + "/" +
                                                                  std::to_string(r.Solved.FirstDrops)
