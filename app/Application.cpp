@@ -8,6 +8,7 @@
 
 #include "app/DemoDirector.h"
 #include "app/InputRecorder.h"
+#include "app/LevelChecker.h"
 #include "app/OutputFile.h"
 #include "app/ScriptRunner.h"
 #include "app/StateDump.h"
@@ -109,6 +110,7 @@ bool Application::NeedsVideo() const {
 
 int Application::Start() {
     engine::Log::SetConsoleLevel(_options.LogLevel);
+    if (_options.CheckLevels) return CheckLevels();
     if (!_options.DumpState.empty()) _log = std::make_unique<engine::LogCapture>();
 
     if (!_options.Script.empty()) {
@@ -187,6 +189,24 @@ int Application::Start() {
     if (!LoadScene(_scene)) return 1;
     _lastTicks = NowMicros();
     return 0;
+}
+
+int Application::CheckLevels() {
+    LevelChecker::Settings settings;
+    settings.AssetRoots.push_back(BuiltInAssets());
+    for (const auto& overlay : _options.AssetOverlays)
+        settings.AssetRoots.push_back(overlay);
+    settings.Seed = _options.Seed.value_or(1u);
+    settings.Hero = _options.CheckHero;
+    settings.WorkFolder = _options.DataDir;
+    // The table is the output; what the levels log is in it already.
+    engine::Log::SetConsoleLevel(engine::LogLevel::Off);
+    const int code = LevelChecker(std::move(settings)).Run(stdout);
+    engine::Log::SetConsoleLevel(_options.LogLevel);
+    // The run is over: Tick stops at once and Finish returns the result.
+    _finished = true;
+    _failed = code != 0;
+    return code;
 }
 
 bool Application::LoadScene(const std::string& path) {

@@ -63,6 +63,8 @@ public:
 
 private:
     bool NeedsVideo() const;
+    // --check-levels: the whole run; its exit code.
+    int CheckLevels();
     // Instantiates the template at `path` into the scene; false (and a line) when it is missing.
     bool LoadScene(const std::string& path);
     bool IsLastFrame() const;

@@ -99,6 +99,11 @@ std::optional<int> ParseCommandLine(int argc, char** argv, RunOptions& options) 
                    "with the same --seed, --size and a fixed --dt)");
     app.add_option("--scene", options.Scene,
                    "Template to open instead of the game (a resource path, e.g. Demo/Demo)");
+    app.add_flag("--check-levels", options.CheckLevels,
+                 "Check every level of the catalogue headless: it loads, it can be won (the fewest "
+                 "drops), and the game wins it with those drops; exit 1 when one fails");
+    app.add_option("--check-hero", options.CheckHero,
+                   "Character id the level check plays (default: the catalogue's first hero)");
     bool noRotate = false;
     app.add_flag("--no-landscape", noRotate, "Keep portrait when the device turns");
 

@@ -28,6 +28,9 @@ struct RunOptions {
     std::filesystem::path Record;  // write the session's input here as a script, at the end
     std::string Scene;             // empty: the game's start scene
     bool AllowLandscape = true;
+    // Check every catalogue level (loads, can be won, the game agrees) instead of playing.
+    bool CheckLevels = false;
+    std::string CheckHero;  // the character the check plays; empty: the catalogue's first hero
 
     static constexpr float kDefaultDeltaTime = 1.0f / 60.0f;
     // A run lasts at most a day: of frame time for --seconds, of frames at 60 a second for --frames.

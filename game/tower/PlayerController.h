@@ -56,6 +56,10 @@ public:
     bool IsIntro() const { return _isIntro; }
     TowerChunk* CurrentChunk() const;
     TowerChunkCharacterPlayer* Hero() const { return _character.Get(); }
+    // Read by the level checker, which repeats this controller's rules.
+    World* GetWorld() const { return _world.Get(); }
+    TowerController* GetTowerController() const { return _towerController.Get(); }
+    bool IsPreventMovingIfHorizontalNotClear() const { return _preventMovingIfHorizontalNotClear; }
 
     // The selection window's choice: the hero's kind and sex change (its model stays), the
     // choice is saved and reported, and the intro pan plays again.

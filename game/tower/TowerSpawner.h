@@ -38,6 +38,8 @@ public:
 
     const std::vector<engine::Ref<TowerChunk>>& Chunks() const { return _chunks; }
     engine::Transform* Container() const { return _container.Get(); }
+    // The template AddChunk builds a room from; null without one.
+    const std::shared_ptr<const engine::Template>& ChunkTemplate() const { return _chunk; }
     float Spacing() const { return _spacing; }
 
     int Index = 0;
