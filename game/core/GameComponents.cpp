@@ -7,6 +7,7 @@
 #include "game/core/LevelController.h"
 #include "game/core/LevelMaster.h"
 #include "game/progress/ProgressComponents.h"
+#include "game/scenery/SceneryComponents.h"
 #include "game/services/ServiceComponents.h"
 #include "game/tower/TowerComponents.h"
 #include "game/ui/WindowComponents.h"
@@ -19,6 +20,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     RegisterWindowComponents(registry);
     RegisterCharacterComponents(registry);
     RegisterTowerComponents(registry);
+    RegisterSceneryComponents(registry);
     registry.Register<GameMaster>("GameMaster");
     registry.Register<LevelMaster>("LevelMaster");
     registry.Register<LevelController>("LevelController");
