@@ -8,6 +8,7 @@
 #include "game/core/LevelMaster.h"
 #include "game/effects/EffectComponents.h"
 #include "game/progress/ProgressComponents.h"
+#include "game/scenery/SceneryComponents.h"
 #include "game/services/ServiceComponents.h"
 #include "game/tower/TowerComponents.h"
 #include "game/ui/WindowComponents.h"
@@ -21,6 +22,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     RegisterCharacterComponents(registry);
     RegisterTowerComponents(registry);
     RegisterEffectComponents(registry);
+    RegisterSceneryComponents(registry);
     registry.Register<GameMaster>("GameMaster");
     registry.Register<LevelMaster>("LevelMaster");
     registry.Register<LevelController>("LevelController");

@@ -22,11 +22,13 @@
 #include "game/core/EngineState.h"
 #include "game/core/GameMaster.h"
 #include "game/core/LevelController.h"
+#include "game/progress/Level.h"
 #include "game/progress/Levels.h"
 #include "game/progress/Profile.h"
 #include "game/progress/Progress.h"
 #include "game/services/AudioManager.h"
 #include "game/services/EventParameters.h"
+#include "game/tower/World.h"
 #include "game/ui/WindowLevelFailed.h"
 #include "game/ui/WindowLevelStageResult.h"
 #include "game/ui/WindowManager.h"
@@ -180,7 +182,10 @@ void LevelMaster::LoadLevelPreset(const LevelPtr& level) {
 void LevelMaster::LoadLevel(LevelPtr level) {
     if (!level) level = FirstCatalogueLevel();
     _level = std::move(level);
-    // The level's look (sky, tiles, room colours) follows OnLevelLoadedEvent.
+    // The world restyles the sky, clouds and tiles; the rooms recolour on the event.
+    engine::SceneObject* root = CurrentLevelRoot();
+    if (World* world = root ? root->GetComponentInChildren<World>() : nullptr; world && _level)
+        world->SetStyle(_level->Style);
     OnLevelLoadedEvent.Raise();
     Progress* progress = GetProgress();
     if (progress && progress->CharacterId().value_or("").empty()) ShowSelectCharacter();

@@ -1,11 +1,18 @@
 #pragma once
-// The level's world: its goal, and the visual style last applied to it.
+// The level's world: its goal, and the visual style last applied to it. SetStyle loads the
+// style's clouds, sky and ground tiles, in that order. The level templates cannot point at the
+// scene's scenery, so a reference left empty is the scene's first active one.
 #include <cstdint>
 
+#include "engine/core/Ref.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/FieldTable.h"
 
 namespace roomhop {
+
+class Cloud;
+class Sky;
+class Tile;
 
 class World : public engine::Component {
 public:
@@ -20,6 +27,9 @@ public:
 
 private:
     int32_t _style = -1;
+    engine::Ref<Cloud> _cloud;
+    engine::Ref<Sky> _sky;
+    engine::Ref<Tile> _tile;
     GoalType _goal = GoalType::MakeAllCouples;
     bool _styleSet = false;
 };
