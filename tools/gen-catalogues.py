@@ -64,27 +64,6 @@ def figure(kind, sex, w, h):
               '</svg>', '']
     return "\n".join(parts)
 
-def baby(kinds, w, h):
-    skins = [LOOK[k][0] for k in kinds]
-    hair = LOOK[kinds[-1]][2]
-    o = 'stroke="#2a1d14" stroke-width="4"'
-    return "\n".join([
-        f'<svg xmlns="http://www.w3.org/2000/svg" width="{w}" height="{h}" viewBox="0 0 120 140">',
-        f'  <!-- A baby of {" and ".join(kinds)}: the face takes the first kind, the swaddle the last. -->',
-        '  <ellipse cx="60" cy="134" rx="34" ry="5" fill="#000000" opacity="0.25"/>',
-        f'  <rect x="26" y="70" width="68" height="60" rx="26" fill="{LOOK[kinds[-1]][1]}" {o}/>',
-        f'  <circle cx="60" cy="50" r="34" fill="{skins[0]}" {o}/>',
-        f'  <path d="M40 30 Q60 8 80 30 Q60 22 40 30 Z" fill="{hair}" {o}/>',
-        '  <circle cx="48" cy="50" r="4" fill="#1d1d1d"/>',
-        '  <circle cx="72" cy="50" r="4" fill="#1d1d1d"/>',
-        '  <circle cx="60" cy="64" r="4" fill="#e0507a"/>',
-        '</svg>', ''])
-
-def scene_template(name, sprite, order=0):
-    return {"name": name, "components": [
-        {"type": "SpriteRenderer", "sprite": {"asset": sprite}, "sortingOrder": order}]}
-# The interface templates ("...Ui") are rigs: tools/gen-rigs writes them.
-
 characters = []
 for kind, ordinal in ORD.items():
     for sex, sexOrd in SEXES:
@@ -92,24 +71,30 @@ for kind, ordinal in ORD.items():
         sprite = f"Game/Sprites/Characters/{name}"
         write(sprite + ".svg", figure(kind, sex, 160, 220))
         wjson(sprite + ".svg.json", {"pixelsPerUnit": 100, "pivot": [0.5, 0.03]})
-        wjson(f"Game/Prefabs/Characters/3D/Character{name}.json", scene_template(f"Character{name}", sprite))
+        # The templates themselves are rigs: tools/gen-human-rig and tools/gen-rigs write them.
+        voices = [f"voice_{kind.lower()}_{i}" for i in (1, 2)]
         characters.append({"Id": name, "Type": ordinal, "Sex": sexOrd, "Move": 0, "Size": LOOK[kind][3],
                            "Tags": ["Hero"] if kind in ("Eur", "Afr") else [], "IsAds": False,
-                           "Template": f"Character{name}", "Audio": []})
+                           "Template": f"Character{name}", "Audio": voices})
 wcatalogue("Data/Characters.json", "_characters", characters)
 
-# Children in collection order, with their rarity; couples name two kinds and a child.
-children = [("Eur", 0), ("Afr", 0), ("EurAfr", 1), ("Ork", 0), ("Dog", 0), ("Cat", 0), ("DogCat", 2),
-            ("Vampire", 0), ("Zombie", 0), ("VampireZombie", 3), ("Knight", 0), ("EurKnight", 4)]
+# Children in collection order, each kind's own baby followed by the hero kinds' babies with it,
+# and their rarity: the everyday pairs are common, the odd ones rare and epic. A child of two
+# kinds is named after both, the hero's kind first; its couple carries the same name.
+# The babies' artwork and templates are cut-out rigs: tools/gen-rigs/kids.py draws them from the
+# couples written here, so run this first.
+children = [("Eur", 0), ("Afr", 0), ("EurAfr", 1), ("Ork", 0), ("EurOrk", 2), ("AfrOrk", 2),
+            ("Dog", 0), ("EurDog", 0), ("AfrDog", 0), ("Cat", 0), ("EurCat", 1), ("AfrCat", 1),
+            ("DogCat", 2), ("Vampire", 0), ("EurVampire", 3), ("AfrVampire", 3), ("Zombie", 0),
+            ("EurZombie", 4), ("AfrZombie", 3), ("VampireZombie", 3), ("Knight", 0), ("EurKnight", 4),
+            ("AfrKnight", 4)]
 KINDS_OF = {"EurAfr": ["Eur", "Afr"], "DogCat": ["Dog", "Cat"], "VampireZombie": ["Vampire", "Zombie"],
             "EurKnight": ["Eur", "Knight"]}
+for hero in ("Eur", "Afr"):
+    for partner in ("Ork", "Dog", "Cat", "Vampire", "Zombie", "Knight"):
+        KINDS_OF.setdefault(hero + partner, [hero, partner])
 for cid, rarity in children:
     wjson(f"Data/Children/{cid}.json", {"_rarity": rarity})
-    kinds = KINDS_OF.get(cid, [cid])
-    sprite = f"Game/Sprites/Kid/Baby{cid}"
-    write(sprite + ".svg", baby(kinds, 120, 140))
-    wjson(sprite + ".svg.json", {"pixelsPerUnit": 100, "pivot": [0.5, 0.03]})
-    wjson(f"Game/Prefabs/Kid/3D/Baby{cid}.json", scene_template(f"Baby{cid}", sprite))
 wcatalogue("Data/Children.json", "_childrenList", [{"asset": f"Data/Children/{cid}"} for cid, _ in children])
 
 COLOURS = {0: [0.95, 0.79, 0.63, 1], 1: [0.54, 0.35, 0.23, 1]}
