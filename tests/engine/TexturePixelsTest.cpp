@@ -133,15 +133,16 @@ TEST(TexturePixelsTest, SvgShapesFillStrokeAndTransform) {
 }
 
 TEST(TexturePixelsTest, SpriteReadsItsTextureOnceAndSpritesOverPixelsHaveNoFile) {
-    const auto shipped = Sprite::LoadFromFile(fs::path(ROOMHOP_ASSETS_DIR) / "Game/Sprites/Kid/BabyOrk.svg");
+    const auto shipped =
+        Sprite::LoadFromFile(fs::path(ROOMHOP_ASSETS_DIR) / "Game/Sprites/Kid/BabyOrk/Head.svg");
     ASSERT_TRUE(shipped);
     const auto pixels = shipped->ReadTexture();
     ASSERT_TRUE(pixels);
     EXPECT_EQ(pixels->GetWidth(), shipped->GetImageWidth());
     EXPECT_EQ(pixels->GetHeight(), shipped->GetImageHeight());
-    EXPECT_EQ(pixels->GetPixel(60, 140 - 1 - 50).A, 1.0f);  // the face's centre is opaque
-    EXPECT_EQ(pixels->GetPixel(1, 1).A, 0.0f);              // a corner is clear
-    EXPECT_EQ(shipped->ReadTexture(), pixels);              // decoded once
+    EXPECT_EQ(pixels->GetPixel(42, 84 - 1 - 40).A, 1.0f);  // the face's centre is opaque
+    EXPECT_EQ(pixels->GetPixel(1, 1).A, 0.0f);             // a corner is clear
+    EXPECT_EQ(shipped->ReadTexture(), pixels);             // decoded once
 
     TempDir dir;
     const fs::path bad =

@@ -5,6 +5,8 @@
 // the same folder show what was kept.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -133,8 +135,13 @@ TEST_F(PlatformFreshStartRun, TheFirstStageFromAFreshStartToItsReward) {
               std::vector<std::string>{"BabyEurAfrUi"});
     const std::string collection = "WindowManager/WindowChildrenCollection/Canvas/Panel";
     const Json shown = Dump("05-collection.json");
-    EXPECT_EQ(TextAt(shown, collection + "/Title"), "<color=#6A6CA0>1</color>/<color=#9DA0CC>12</color>");
-    EXPECT_EQ(ChildrenOf(shown, collection + "/Scroll/Content").size(), 12u) << "every child has a card";
+    const size_t total =
+        Json::parse(ReadAll(fs::path(ROOMHOP_ASSETS_DIR) / "Data/Children.json"))["_childrenList"].size();
+    ASSERT_GT(total, 8u) << "the shipped catalogue fills more than the first page";
+    EXPECT_EQ(TextAt(shown, collection + "/Title"),
+              "<color=#6A6CA0>1</color>/<color=#9DA0CC>" + std::to_string(total) + "</color>");
+    // Pages of 8 load until the 960-pixel view is full: two of them.
+    EXPECT_EQ(ChildrenOf(shown, collection + "/Scroll/Content").size(), std::min<size_t>(total, 16));
     EXPECT_EQ(ChildrenOf(shown, collection + "/Scroll/Content/ChildSlot/Container"),
               std::vector<std::string>{"BabyEurAfrUi"});
     const Json* before = FindObject(shown, collection + "/Scroll/Content");
