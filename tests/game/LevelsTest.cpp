@@ -25,11 +25,12 @@ std::vector<std::string> Ids(const std::vector<std::shared_ptr<Level>>& levels) 
     return ids;
 }
 
-TEST(LevelsTest, TheShippedCatalogueHasATutorialStageAndTwoUsualStages) {
+TEST(LevelsTest, TheShippedCatalogueHasATutorialStageAndFiveUsualStages) {
     const auto levels = ShippedLevels();
-    ASSERT_EQ(levels->Stages().size(), 3u);
-    const LevelType types[] = {LevelType::Tutorial, LevelType::Usual, LevelType::Usual};
-    for (size_t i = 0; i < 3; ++i) {
+    ASSERT_EQ(levels->Stages().size(), 6u);
+    const LevelType types[] = {LevelType::Tutorial, LevelType::Usual, LevelType::Usual,
+                               LevelType::Usual,    LevelType::Usual, LevelType::Usual};
+    for (size_t i = 0; i < 6; ++i) {
         const Stage& stage = *levels->Stages()[i];
         EXPECT_EQ(stage.Number, static_cast<int>(i)) << "stages are numbered 0, 1, 2 ... in order";
         EXPECT_EQ(stage.Type(), types[i]);
@@ -56,7 +57,7 @@ TEST(LevelsTest, LoadsAsAnAssetAndABrokenOverlayIsLoggedWithItsFile) {
     DataBase data(engine.GetResources());
     const auto shipped = data.LoadData<Levels>();
     ASSERT_NE(shipped, nullptr);
-    EXPECT_EQ(shipped->Stages().size(), 3u);
+    EXPECT_EQ(shipped->Stages().size(), 6u);
     EXPECT_EQ(data.LoadData<Levels>(), shipped) << "loaded once";
 
     WriteFile(overlay.Path() / "Data" / "Levels.json", R"({"Stages":[{"Levels":[null]}]})");

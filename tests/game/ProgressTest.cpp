@@ -17,11 +17,17 @@ using Var = ProfileVariableType;
 
 namespace {
 
+// The progression is walked over a fixed catalogue of a tutorial stage and two usual stages, so
+// these cases do not follow the shipped levels as they grow.
+std::vector<fs::path> ThreeStages() {
+    return {fs::path(ROOMHOP_ASSETS_DIR), fs::path(ROOMHOP_TEST_DATA_DIR) / "progress" / "three-stages"};
+}
+
 // A game session as the level master runs it: the game started over the data folder, recording
 // every level its progression asks to build.
 class Session {
 public:
-    explicit Session(const fs::path& dataFolder, std::vector<fs::path> assets = ShippedAssets())
+    explicit Session(const fs::path& dataFolder, std::vector<fs::path> assets = ThreeStages())
         : _run(dataFolder, std::move(assets)) {
         // The start ran Init, which raises nothing: recording from here misses no level.
         _onLoadLevel = Progress().OnLoadLevelEvent.Connect([this](const std::shared_ptr<Level>& level) {
@@ -52,7 +58,7 @@ class ProgressTest : public ::testing::Test {
 protected:
     // The game (re)started over the folder; the session is kept here, so a relaunch ends the
     // previous run before the next one starts. `levels` becomes the catalogue it plays.
-    Session& Open(std::vector<fs::path> assets = ShippedAssets()) {
+    Session& Open(std::vector<fs::path> assets = ThreeStages()) {
         session.reset();
         session = std::make_unique<Session>(folder.Path(), std::move(assets));
         levels = session->GetLevels();

@@ -1,6 +1,7 @@
 // The shipped levels, played headless through the real game scene and catalogue: each one loads
 // cleanly, holds the goal of its stage, and falls to its winning drops (or to a known losing one)
-// through the hero's drag handler, every target room in view when it is dropped on.
+// through the hero's drag handler, every target room in view when it is dropped on. The roads are
+// the ones tools/gen-levels.py plays on its own model of the rules before writing the levels.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -149,22 +150,43 @@ TEST_F(ShippedLevels, EveryCatalogueLevelLoadsCleanlyWithTheGoalOfItsStage) {
     Boot();
     const auto levels = GameMaster::Instance()->GetData()->LoadData<Levels>();
     ASSERT_NE(levels, nullptr);
+    // Every level in play order with the goal its template holds.
+    const std::vector<std::pair<std::string, World::GoalType>> expected = {
+        {"Tutorial 1", World::GoalType::MakeAllCouples}, {"Tutorial 2", World::GoalType::MakeAllCouples},
+        {"Tutorial 3", World::GoalType::MakeAllCouples}, {"Tutorial 4", World::GoalType::MakeAllCouples},
+        {"Level 1", World::GoalType::CleanAllTowers},    {"Level 2", World::GoalType::CleanAllTowers},
+        {"Level 3", World::GoalType::CleanAllTowers},    {"Level 4", World::GoalType::CleanLastTower},
+        {"Level 5", World::GoalType::CleanLastTower},    {"Level 6", World::GoalType::CleanLastTower},
+        {"Level 7", World::GoalType::MakeAllCouples},    {"Level 8", World::GoalType::CleanAllTowers},
+        {"Level 9", World::GoalType::CleanLastTower},    {"Level 10", World::GoalType::CleanAllTowers},
+        {"Level 11", World::GoalType::CleanLastTower},   {"Level 12", World::GoalType::CleanAllTowers},
+        {"Level 13", World::GoalType::MakeAllCouples},   {"Level 14", World::GoalType::CleanAllTowers},
+        {"Level 15", World::GoalType::CleanLastTower},   {"Level 16", World::GoalType::CleanAllTowers},
+        {"Level 17", World::GoalType::CleanLastTower},   {"Level 18", World::GoalType::CleanAllTowers},
+        {"Level 19", World::GoalType::MakeAllCouples},   {"Level 20", World::GoalType::CleanLastTower},
+        {"Level 21", World::GoalType::CleanAllTowers},   {"Level 22", World::GoalType::CleanLastTower},
+        {"Level 23", World::GoalType::CleanAllTowers},   {"Level 24", World::GoalType::CleanLastTower},
+        {"Level 25", World::GoalType::MakeAllCouples},   {"Level 26", World::GoalType::CleanAllTowers},
+        {"Level 27", World::GoalType::CleanLastTower},   {"Level 28", World::GoalType::CleanAllTowers},
+        {"Level 29", World::GoalType::CleanLastTower},   {"Level 30", World::GoalType::CleanAllTowers}};
     std::vector<std::string> ids;
     for (const auto& stage : levels->Stages())
         for (const auto& level : stage->Levels)
             ids.push_back(level->Id);
-    ASSERT_EQ(ids, (std::vector<std::string>{"Tutorial 1", "Tutorial 2", "Level 1", "Level 2", "Level 3",
-                                             "Level 4", "Level 5", "Level 6"}));
+    std::vector<std::string> expectedIds;
+    for (const auto& [id, goal] : expected)
+        expectedIds.push_back(id);
+    ASSERT_EQ(ids, expectedIds);
     // Every shipped template is a catalogue level, so none lies unplayed.
     for (const std::string& path : engine->GetResources().List<engine::Template>("Game/Prefabs/Levels"))
         EXPECT_NE(std::find(ids.begin(), ids.end(), path.substr(path.rfind('/') + 1)), ids.end()) << path;
 
-    for (const std::string& id : ids) {
+    for (const auto& [id, goal] : expected) {
         SCOPED_TRACE(id);
         Play(id);
         const World* world = engine->GetScene().FindFirstActive<World>();
         ASSERT_NE(world, nullptr);
-        EXPECT_EQ(static_cast<int>(world->Goal()), stageNumber);
+        EXPECT_EQ(world->Goal(), goal);
         EXPECT_FALSE(Ended()) << "the goal is met before any drop";
         EXPECT_TRUE(controller->Hero()->Model()) << "the chosen hero has no model";
         EXPECT_EQ(controller->CurrentChunk()->TowerIndex, 0);
@@ -259,7 +281,67 @@ INSTANTIATE_TEST_SUITE_P(
         LevelRun{"Level 3", "EurMale", {"0/1", "1/0", "1/1", "2/*"}, "Win", std::nullopt},
         LevelRun{"Level 4", "EurMale", {"1/0", "2/0", "2/1", "3/0", "3/1", "3/2"}, "Win", 88},
         LevelRun{"Level 5", "AfrMale", {"0/1", "1/0", "1/0", "1/1", "2/0", "2/1"}, "Win", 107, "Party"},
-        LevelRun{"Level 6", "EurMale", {"0/1", "1/0", "1/1", "2/0", "2/1"}, "Win", 87}),
+        LevelRun{"Level 6", "EurMale", {"0/1", "1/0", "1/1", "2/0", "2/1"}, "Win", 87},
+        LevelRun{"Tutorial 3", "EurMale", {"0/2", "0/3"}, "Win", 9},
+        LevelRun{"Tutorial 3", "EurFemale", {"0/2", "0/3", "0/3"}, "Win", 13},
+        LevelRun{"Tutorial 3", "EurMale", {"0/1"}, "Loose", -1},
+        LevelRun{"Tutorial 4", "AfrMale", {"1/0", "1/1"}, "Win", 5},
+        LevelRun{"Tutorial 4", "AfrFemale", {"1/0", "1/2"}, "Win", 5},
+        LevelRun{"Tutorial 4", "AfrMale", {"1/2"}, "Loose", 2},
+        LevelRun{"Tutorial 4", "AfrFemale", {"1/1"}, "Loose", 2},
+        LevelRun{"Level 7", "AfrMale", {"0/1", "1/0", "2/0"}, "Win", 13},
+        LevelRun{"Level 7", "AfrFemale", {"0/1", "1/1", "2/1"}, "Win", 13},
+        LevelRun{"Level 7", "EurFemale", {"2/0"}, "Loose", 3},
+        LevelRun{"Level 8", "EurMale", {"0/2", "1/0", "1/1", "2/0", "2/1"}, "Win", 35},
+        LevelRun{"Level 8", "EurFemale", {"0/1"}, "Loose", -2},
+        LevelRun{"Level 9", "EurMale", {"1/0", "1/1", "2/0", "0/1", "2/1"}, "Win", 64},
+        LevelRun{"Level 9", "EurFemale", {"1/1"}, "Loose", 3},
+        LevelRun{"Level 10", "EurMale", {"0/1", "1/0", "1/1", "1/1", "2/0", "2/1"}, "Win", 63},
+        LevelRun{"Level 10", "EurFemale", {"1/1"}, "Loose", 4},
+        LevelRun{"Level 11", "EurMale", {"0/1", "1/0", "1/1", "2/*"}, "Win", std::nullopt},
+        LevelRun{"Level 11", "EurFemale", {"1/0"}, "Loose", std::nullopt},
+        LevelRun{"Level 12", "EurMale", {"1/0", "0/1", "1/1", "1/1", "2/0", "2/1"}, "Win", 123},
+        LevelRun{"Level 12", "EurFemale", {"0/2"}, "Loose", -7},
+        LevelRun{"Level 13", "EurMale", {"1/0", "1/0", "2/0", "1/1", "2/0"}, "Win", 28},
+        LevelRun{"Level 13", "EurFemale", {"0/1", "1/0", "2/0", "2/1"}, "Win", 25},
+        LevelRun{"Level 13", "EurMale", {"1/1"}, "Loose", 4},
+        LevelRun{"Level 14", "EurFemale", {"1/0", "2/0", "2/1", "3/0", "3/1", "3/2"}, "Win", 70},
+        LevelRun{"Level 14", "EurMale", {"2/0"}, "Loose", 3},
+        LevelRun{"Level 15", "EurFemale", {"1/0", "1/1", "0/1", "2/0", "2/0", "2/1"}, "Win", 46},
+        LevelRun{"Level 15", "EurMale", {"0/2"}, "Loose", -3},
+        LevelRun{"Level 16", "EurFemale", {"0/1", "1/0", "1/1", "2/*"}, "Win", std::nullopt, "Sport"},
+        LevelRun{"Level 16", "EurMale", {"1/1"}, "Loose", std::nullopt},
+        LevelRun{"Level 17", "EurFemale", {"0/2", "1/0", "1/1", "1/2", "2/0", "2/0", "2/1"}, "Win", 114},
+        LevelRun{"Level 17", "EurMale", {"1/0"}, "Loose", 3},
+        LevelRun{"Level 18", "EurFemale", {"0/1", "1/0", "1/1", "2/0", "2/1", "2/1"}, "Win", 74},
+        LevelRun{"Level 18", "EurMale", {"1/1"}, "Loose", 4},
+        LevelRun{"Level 19", "AfrMale", {"1/0", "1/0", "2/0", "2/0", "2/1"}, "Win", 61},
+        LevelRun{"Level 19", "AfrFemale", {"1/0", "1/0", "2/0", "2/0", "1/1"}, "Win", 61},
+        LevelRun{"Level 19", "EurFemale", {"1/1"}, "Loose", 5},
+        LevelRun{"Level 20", "EurMale", {"1/0", "2/0", "2/1", "3/0", "3/2"}, "Win", 37},
+        LevelRun{"Level 20", "EurFemale", {"2/0"}, "Loose", 3},
+        LevelRun{"Level 21", "EurMale", {"0/1", "1/0", "1/1", "2/*"}, "Win", std::nullopt},
+        LevelRun{"Level 21", "EurFemale", {"1/1"}, "Loose", std::nullopt},
+        LevelRun{"Level 22", "EurMale", {"1/0", "1/0", "0/2", "1/1", "2/0", "2/1", "2/1"}, "Win", 123},
+        LevelRun{"Level 22", "EurFemale", {"0/1"}, "Loose", 0},
+        LevelRun{"Level 23", "EurMale", {"0/1", "1/0", "1/1", "1/1", "2/0", "2/2"}, "Win", 90},
+        LevelRun{"Level 23", "EurFemale", {"1/1"}, "Loose", 5},
+        LevelRun{"Level 24", "EurMale", {"1/0", "0/1", "1/1", "2/0", "2/1", "2/1"}, "Win", 204},
+        LevelRun{"Level 24", "EurFemale", {"1/1"}, "Loose", 6},
+        LevelRun{"Level 25", "EurMale", {"1/0", "1/0", "2/0", "2/0", "1/1"}, "Win", 77},
+        LevelRun{"Level 25", "EurFemale", {"0/1", "1/0", "2/0", "2/0", "2/1"}, "Win", 75},
+        LevelRun{"Level 25", "EurMale", {"1/1"}, "Loose", 6},
+        LevelRun{"Level 26", "EurFemale", {"1/0", "1/0", "2/*"}, "Win", std::nullopt},
+        LevelRun{"Level 26", "EurMale", {"2/*"}, "Loose", std::nullopt},
+        LevelRun{"Level 27", "EurFemale", {"1/0", "1/1", "0/2", "2/0", "2/0", "2/1"}, "Win", 58},
+        LevelRun{"Level 27", "EurMale", {"1/1"}, "Loose", 2},
+        LevelRun{"Level 28", "EurFemale", {"0/1", "1/0", "1/1", "1/1", "2/0", "2/2"}, "Win", 145, "Sport"},
+        LevelRun{"Level 28", "EurMale", {"1/1"}, "Loose", 7},
+        LevelRun{"Level 29", "EurFemale", {"1/0", "2/0", "2/1", "3/0", "3/1", "3/2"}, "Win", 112},
+        LevelRun{"Level 29", "EurMale", {"2/0"}, "Loose", 4},
+        LevelRun{
+            "Level 30", "EurFemale", {"0/1", "1/0", "1/0", "1/1", "2/0", "2/1", "2/1", "2/2"}, "Win", 396},
+        LevelRun{"Level 30", "EurMale", {"0/2"}, "Loose", -3}),
     [](const ::testing::TestParamInfo<LevelRun>& info) {
         std::string name = info.param.Level + "_" + info.param.Hero + "_" + info.param.Result;
         for (char& c : name)

@@ -84,7 +84,8 @@ TEST_F(PlatformGameStart, AFreshStartPlaysTheFirstLevelAndAsksForAHero) {
 
     EXPECT_EQ(ReadAll(_dir / "data" / "Saves" / "Progress"),
               R"({"Stage":{"Number":0,"Levels":[{"Id":"Tutorial 1","Group":1,"Style":0},)"
-              R"({"Id":"Tutorial 2","Group":1,"Style":0}],"IsRandom":false},"LastStages":2,"LastLevel":0,)"
+              R"({"Id":"Tutorial 2","Group":1,"Style":0},{"Id":"Tutorial 3","Group":1,"Style":0},)"
+              R"({"Id":"Tutorial 4","Group":1,"Style":0}],"IsRandom":false},"LastStages":5,"LastLevel":0,)"
               R"("IsLevelCompleted":false,"CharacterId":null,"LevelNumber":0,"CharacterSkinId":null})");
 
     bool music = false;
