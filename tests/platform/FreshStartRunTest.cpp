@@ -1,6 +1,6 @@
 // The first stage played by the roomhop executable from a fresh data folder, headless, through the
 // shipped script tests/data/platform/fresh-start-run.json: choose the hero, win the first level
-// with a love encounter, see the new kid, open and page the collection, win the stage's last level
+// with a love encounter, see the new kid, open and page the collection, win the tutorial's other levels
 // and take the stage reward. The script's dumps show each step; the saves and a second start over
 // the same folder show what was kept.
 #include <gtest/gtest.h>
@@ -85,7 +85,7 @@ protected:
 
 TEST_F(PlatformFreshStartRun, TheFirstStageFromAFreshStartToItsReward) {
     const std::string script = std::string(ROOMHOP_TEST_DATA_DIR) + "/platform/fresh-start-run.json";
-    ASSERT_EQ(Roomhop("--seconds 24.6 --script '" + script + "'"), 0) << Output();
+    ASSERT_EQ(Roomhop("--seconds 49.6 --script '" + script + "'"), 0) << Output();
 
     // Each step in a line: where the game stands and what the display shows.
     struct Step {
@@ -113,9 +113,9 @@ TEST_F(PlatformFreshStartRun, TheFirstStageFromAFreshStartToItsReward) {
          "LEVEL 2",
          "1"},
         {"07-closed.json", "Tutorial 2", Json::array(), "EurMale", 0, 1, "LEVEL 2", "1"},
-        {"08-stage-result.json", "Tutorial 2", {"WindowLevelStageResult"}, "EurMale", 0, 1, "LEVEL 2", "1"},
+        {"08-stage-result.json", "Tutorial 4", {"WindowLevelStageResult"}, "EurMale", 0, 1, "LEVEL 4", "1"},
         // The reward is paid, the next stage starts and asks for a new hero.
-        {"09-next-stage.json", "Level 1", {"WindowSelectCharacter"}, "", 150, 1, "LEVEL 3", "1"},
+        {"09-next-stage.json", "Level 1", {"WindowSelectCharacter"}, "", 150, 1, "LEVEL 5", "1"},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.Dump);
@@ -164,7 +164,9 @@ TEST_F(PlatformFreshStartRun, TheFirstStageFromAFreshStartToItsReward) {
     for (std::string line; std::getline(lines, line);)
         if (!line.empty()) sent.push_back(Json::parse(line)["name"]);
     EXPECT_EQ(sent, (std::vector<std::string>{"start_levelTutorial 1", "select_character", "start_end",
-                                              "start_levelTutorial 2", "start_end", "start_levelLevel 1"}));
+                                              "start_levelTutorial 2", "start_end", "start_levelTutorial 3",
+                                              "start_end", "start_levelTutorial 4", "start_end",
+                                              "start_levelLevel 1"}));
 
     const fs::path saves = _dir / "data" / "Saves";
     EXPECT_EQ(ReadAll(saves / "Gold"), "150");
@@ -173,7 +175,7 @@ TEST_F(PlatformFreshStartRun, TheFirstStageFromAFreshStartToItsReward) {
     EXPECT_EQ(kids[0]["Id"], "EurAfr");
     const Json progress = Json::parse(ReadAll(saves / "Progress"));
     EXPECT_EQ(progress["Stage"]["Number"], 1);
-    EXPECT_EQ(progress["LevelNumber"], 2);
+    EXPECT_EQ(progress["LevelNumber"], 4);
     EXPECT_EQ(progress["CharacterId"], "") << "every stage starts with a new choice of hero";
 
     // A second start over the same folder goes on from there.
@@ -182,7 +184,7 @@ TEST_F(PlatformFreshStartRun, TheFirstStageFromAFreshStartToItsReward) {
     EXPECT_EQ(again["game"]["level"]["id"], "Level 1");
     EXPECT_EQ(again["game"]["windows"]["open"], Json::array({"WindowSelectCharacter"}));
     EXPECT_EQ(again["game"]["profile"], Json({{"gold", 150}, {"kids", 1}}));
-    EXPECT_EQ(TextAt(again, "Game/GameUi/Level/Text"), "LEVEL 3");
+    EXPECT_EQ(TextAt(again, "Game/GameUi/Level/Text"), "LEVEL 5");
     EXPECT_EQ(TextAt(again, "Game/GameUi/Kids/Count"), "1");
 }
 
