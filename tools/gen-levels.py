@@ -470,7 +470,17 @@ def level_template(level):
         name = "Boss" if (kind, sex) == ("Vampire", "Female") else f"Boss{kind}{sex}"
         x = round(TOWER_X * (len(level["towers"]) - 1) + BOSS_DX, 4)
         children.append({"name": "Boss", "template": "Game/Prefabs/Units/" + name, "position": [x, HERO_Y, 0]})
-    return {"name": level["id"], "components": [{"type": "LevelController"}], "children": children}
+    return {"name": level["id"], "components": [{"type": "LevelController"}, camera_frame(level)],
+            "children": children}
+
+
+def camera_frame(level):
+    """How far the camera looks past the hero's tower: a lone tower is centred; otherwise half a
+    tower step, which frames two towers between them and, further on, keeps the tower behind the
+    hero in sight for drops back to the rooms that moved there."""
+    towers = len(level["towers"]) + (1 if level["boss"] else 0)
+    x = 0.0 if towers == 1 else TOWER_X / 2
+    return {"type": "LevelCameraFrame", "Offset": [x, 0, 0]}
 
 
 def boss_template(kind, sex):

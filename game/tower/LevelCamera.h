@@ -41,6 +41,9 @@ public:
     void Shake() {}
     void SetUpperLimit(float upperLimit) { _yLimit = upperLimit; }
     void SetTarget(engine::Transform* tr) { _target = tr; }
+    // What every placement adds to the looked-at point (its z must stay 0).
+    void SetOffset(const glm::vec3& offset) { _offset = offset; }
+    const glm::vec3& GetOffset() const { return _offset; }
     // Looks at x = `p`: at once, or over one scaled second (linear), with the follow resting.
     void MovePlaceX(float p, bool instant);
     // The intro pan: from `from` out to `to` and back, each leg after a 0.5 s pause and lasting

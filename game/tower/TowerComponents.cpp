@@ -4,6 +4,7 @@
 #include "game/tower/Boss.h"
 #include "game/tower/DragHandler.h"
 #include "game/tower/LevelCamera.h"
+#include "game/tower/LevelCameraFrame.h"
 #include "game/tower/PlayerController.h"
 #include "game/tower/TowerChunk.h"
 #include "game/tower/TowerChunkCharacter.h"
@@ -29,6 +30,7 @@ void RegisterTowerComponents(engine::ComponentRegistry& registry) {
     registry.Register<TowerChunkSkin>("TowerChunkSkin");
     // Camera and drag input.
     registry.Register<LevelCamera>("LevelCamera");
+    registry.Register<LevelCameraFrame>("LevelCameraFrame");
     registry.Register<DragHandler>("DragHandler");
     // Character units and the boss.
     registry.Register<TowerChunkCharacter>("TowerChunkCharacter");

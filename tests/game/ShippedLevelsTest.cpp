@@ -194,6 +194,19 @@ TEST_F(ShippedLevels, EveryCatalogueLevelLoadsCleanlyWithTheGoalOfItsStage) {
     EXPECT_EQ(log.Errors(), std::vector<std::string>{});
 }
 
+// A lone tower stands in the middle of the view; with more towers the camera looks half a tower
+// step past the hero's, so the next tower shows and so does the one behind.
+TEST_F(ShippedLevels, EachLevelFramesItsTowersForTheCamera) {
+    Boot();
+    for (const auto& [id, offset] : {std::pair{"Tutorial 1", 0.0f}, std::pair{"Level 1", 1.7f}}) {
+        SCOPED_TRACE(id);
+        Play(id);
+        ASSERT_TRUE(CanDrag());
+        const float camera = engine::Camera::GetMain(engine->GetScene())->GetTransform().GetPosition().x;
+        EXPECT_NEAR(camera - Target("0/0")->GetTransform().GetPosition().x, offset, 0.01f);
+    }
+}
+
 TEST_F(ShippedLevels, AnEmptiedRoomMovesLeftAndTheRestrictionRefusesADropOverAFullTower) {
     Boot();
     Play("Level 1");
