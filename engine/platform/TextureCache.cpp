@@ -1,5 +1,9 @@
 #include "engine/platform/TextureCache.h"
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -156,6 +160,11 @@ void TextureCache::Prefetch(const std::vector<ScaledRequest>& requests) {
         SDL_WaitThread(t, nullptr);
     for (Job& job : jobs)
         _entries.emplace(Key{job.File->native(), job.Step}, Upload(*job.File, job.Result));
+#ifdef __GLIBC__
+    // The decoders' pixels were freed in their threads' own heaps, which keep the pages; handing
+    // them back keeps a level's start from raising the game's memory for good.
+    if (!jobs.empty()) ::malloc_trim(0);
+#endif
 }
 
 TextureCache::Pixels TextureCache::Decode(const std::filesystem::path& file, bool vector, int w, int h) {

@@ -2,11 +2,13 @@
 
 #include <array>
 #include <cctype>
+#include <type_traits>
 
 #include "engine/core/Log.h"
 
 #if ROOMHOP_HAS_CURL
 #include <curl/curl.h>
+#include <dlfcn.h>
 #endif
 
 namespace roomhop {
@@ -68,11 +70,48 @@ size_t DiscardBody(char*, size_t size, size_t count, void*) {
     return size * count;
 }
 
-struct EasyHandle {
-    CURL* Handle = curl_easy_init();
-    ~EasyHandle() {
-        if (Handle) curl_easy_cleanup(Handle);
+// The HTTP client is opened on the first fetch, not linked: it and its TLS libraries would
+// otherwise load into every run (several megabytes) when most never ask for the time.
+struct CurlLibrary {
+    CURLcode (*GlobalInit)(long) = nullptr;
+    CURL* (*EasyInit)() = nullptr;
+    void (*EasyCleanup)(CURL*) = nullptr;
+    CURLcode (*SetOpt)(CURL*, CURLoption, ...) = nullptr;
+    CURLcode (*Perform)(CURL*) = nullptr;
+    const char* (*StrError)(CURLcode) = nullptr;
+    bool Ready = false;
+
+    static const CurlLibrary& Get() {
+        static const CurlLibrary library = Open();
+        return library;
     }
+
+private:
+    static CurlLibrary Open() {
+        CurlLibrary c;
+        void* handle = nullptr;
+        for (const char* name : {"libcurl.so.4", "libcurl-gnutls.so.4", "libcurl.so"})
+            if ((handle = ::dlopen(name, RTLD_NOW | RTLD_LOCAL))) break;
+        if (!handle) return c;
+        const auto load = [handle](auto& slot, const char* symbol) {
+            slot = reinterpret_cast<std::remove_reference_t<decltype(slot)>>(::dlsym(handle, symbol));
+            return slot != nullptr;
+        };
+        c.Ready = load(c.GlobalInit, "curl_global_init") && load(c.EasyInit, "curl_easy_init") &&
+                  load(c.EasyCleanup, "curl_easy_cleanup") && load(c.SetOpt, "curl_easy_setopt") &&
+                  load(c.Perform, "curl_easy_perform") && load(c.StrError, "curl_easy_strerror") &&
+                  c.GlobalInit(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+        return c;
+    }
+};
+
+struct EasyHandle {
+    explicit EasyHandle(const CurlLibrary& c) : Curl(c), Handle(c.EasyInit()) {}
+    ~EasyHandle() {
+        if (Handle) Curl.EasyCleanup(Handle);
+    }
+    const CurlLibrary& Curl;
+    CURL* Handle;
 };
 #endif
 
@@ -106,23 +145,23 @@ std::chrono::system_clock::time_point NetTime::Fetch(const std::string& address,
                                                      std::chrono::milliseconds timeout) {
     if (address.empty()) throw NetTimeError("network time: no server address is configured");
 #if ROOMHOP_HAS_CURL
-    static const bool initialised = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
-    if (!initialised) throw NetTimeError("network time: the HTTP client did not start");
-    EasyHandle easy;
+    const CurlLibrary& curl = CurlLibrary::Get();
+    if (!curl.Ready) throw NetTimeError("network time: the HTTP client did not start");
+    EasyHandle easy(curl);
     if (!easy.Handle) throw NetTimeError("network time: the HTTP client did not start");
     Response response;
     CURL* h = easy.Handle;
-    curl_easy_setopt(h, CURLOPT_URL, address.c_str());
+    curl.SetOpt(h, CURLOPT_URL, address.c_str());
     // Only web addresses: a setting must not reach files or other protocols.
-    curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(h, CURLOPT_HTTPGET, 1L);
-    curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, static_cast<long>(timeout.count()));
-    curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, &OnHeader);
-    curl_easy_setopt(h, CURLOPT_HEADERDATA, &response);
-    curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &DiscardBody);
-    const CURLcode code = curl_easy_perform(h);
-    if (code != CURLE_OK) throw NetTimeError(std::string("network time: ") + curl_easy_strerror(code));
+    curl.SetOpt(h, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl.SetOpt(h, CURLOPT_HTTPGET, 1L);
+    curl.SetOpt(h, CURLOPT_NOSIGNAL, 1L);
+    curl.SetOpt(h, CURLOPT_TIMEOUT_MS, static_cast<long>(timeout.count()));
+    curl.SetOpt(h, CURLOPT_HEADERFUNCTION, &OnHeader);
+    curl.SetOpt(h, CURLOPT_HEADERDATA, &response);
+    curl.SetOpt(h, CURLOPT_WRITEFUNCTION, &DiscardBody);
+    const CURLcode code = curl.Perform(h);
+    if (code != CURLE_OK) throw NetTimeError(std::string("network time: ") + curl.StrError(code));
     if (!response.Date) throw NetTimeError("network time: the response has no Date header");
     const auto parsed = ParseHttpDate(*response.Date);
     if (!parsed) throw NetTimeError("network time: the Date header is not an HTTP date: " + *response.Date);
