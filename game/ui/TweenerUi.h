@@ -19,6 +19,8 @@ namespace roomhop {
 class TweenerUi : public engine::Component {
 public:
     void Activate();
+    // The transform the animation plays on.
+    engine::Transform& Animated() const { return _transform ? *_transform : GetTransform(); }
 
     static void DeclareFields(engine::FieldTable<TweenerUi>& f);
 
@@ -27,8 +29,6 @@ protected:
     void OnDestroy() override;
 
 private:
-    engine::Transform& Animated() const { return _transform ? *_transform : GetTransform(); }
-
     std::shared_ptr<const TweenerData> _data;
     engine::Ref<engine::Transform> _transform;
     std::vector<engine::UiBinding> _event;

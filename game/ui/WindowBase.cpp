@@ -1,8 +1,11 @@
 #include "game/ui/WindowBase.h"
 
+#include "engine/core/EngineContext.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/tween/TweenManager.h"
+#include "game/ui/TweenerUi.h"
 #include "game/util/Utils.h"
 
 namespace roomhop {
@@ -24,7 +27,23 @@ void WindowBase::OnShow(const WindowManager::WindowSettings& settings) {
     _settings = settings;
     RefreshCamera();
     _isClosing = false;
+    PopAgain();
     Ready();
+}
+
+void WindowBase::PopAgain() {
+    engine::TweenManager& tweens = GetEngine().GetTweens();
+    for (TweenerUi* pop : GetSceneObject().GetComponentsInChildren<TweenerUi>()) {
+        // One not started yet pops at its first frame anyway.
+        if (!pop->HasStarted()) continue;
+        // A pop still running (closed and shown again at once) is played out first, or the new
+        // one would start from its in-between scale and settle there. Each completed step may
+        // start the next, hence the loop; a few rounds cover every two-step animation.
+        engine::Transform& animated = pop->Animated();
+        for (int round = 0; round < 4 && tweens.IsTweening(animated); ++round)
+            tweens.Kill(animated, true);
+        pop->Activate();
+    }
 }
 
 void WindowBase::Ready() {

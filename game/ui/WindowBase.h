@@ -4,9 +4,9 @@
 // template; SetSortingOrder puts each canvas at that order plus the window's, so canvases keep
 // their order inside the window and later windows draw over earlier ones.
 //
-// The manager drives it: OnShow (settings kept, canvases given a camera, closing over, Ready,
-// OnReady) whenever it becomes visible, OnBecameCurrent when it is on top again, OnClose at the
-// start of closing. Windows of the game override OnShow and call this one first.
+// The manager drives it: OnShow (settings kept, canvases given a camera, closing over, the
+// window's pops played again, Ready, OnReady) whenever it becomes visible, OnBecameCurrent when it is on top
+// again, OnClose at the start of closing. Windows of the game override OnShow and call this one first.
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -58,6 +58,10 @@ protected:
     virtual void OnReady() {}
 
 private:
+    // A hidden window is shown again without a new first frame, so its `TweenerUi` pops (the
+    // panel's) are played here; the first showing leaves them to their first frame.
+    void PopAgain();
+
     std::vector<engine::Ref<engine::Canvas>> _canvases;
     std::vector<int32_t> _canvasLayers;
     bool _isClosing = false;
