@@ -256,10 +256,10 @@ def parts_of(kid, kinds):
             '<path d="M60 14 L60 38" stroke="#8a949e" stroke-width="4"/>',
             f'<path d="M58 14 Q56 2 70 4 Q64 8 64 14 Z" fill="{PALETTE["Knight"][2]}" stroke="#2a1d14" stroke-width="2.5"/>'], 6))
     elif lk.get("hat") == "witch":
-        out.append(("Hat", (12, 0, 96, 52), (60, 40), [
-            '<path d="M36 42 Q44 22 54 10 Q62 0 78 2 Q68 8 66 16 Q74 30 84 42 Z" fill="#4a2a6a" stroke="#2a1d14" stroke-width="3.5" stroke-linejoin="round"/>',
-            '<path d="M40 36 Q60 40 80 36 L82 41 Q60 45 38 41 Z" fill="#000000" opacity="0.35"/>',
-            '<ellipse cx="60" cy="42" rx="44" ry="7" fill="#4a2a6a" stroke="#2a1d14" stroke-width="3.5"/>'], 6))
+        out.append(("Hat", (14, 0, 92, 46), (60, 36), [
+            '<path d="M38 36 Q45 18 55 8 Q63 1 78 3 Q68 8 66 14 Q73 26 82 36 Z" fill="#4a2a6a" stroke="#2a1d14" stroke-width="3.5" stroke-linejoin="round"/>',
+            '<path d="M41 30 Q60 34 79 30 L81 35 Q60 39 39 35 Z" fill="#000000" opacity="0.35"/>',
+            '<ellipse cx="60" cy="37" rx="42" ry="6" fill="#4a2a6a" stroke="#2a1d14" stroke-width="3.5"/>'], 6))
     else:
         style = lk.get("hair")
         if style == "curls":

@@ -10,8 +10,6 @@ HUMAN = "Game/Animations/Human/"
 H_SPR = "Game/Sprites/Characters/Human/"
 
 def part(kind, name):
-    if "/" in name:  # another kind's part, named with its folder
-        return f"Game/Sprites/Characters/{name}"
     return H_SPR + name if name.startswith("Human") else f"Game/Sprites/Characters/{kind}/{name}"
 
 def body(kind, b, dead=False):
@@ -253,7 +251,7 @@ def devil(torso, legs, extra):
 GOATEE = [("Goatee", "DevilGoatee", "#2a1a1a", [0, 0.1], None, 9, None)]
 KINDS["Devil"] = {
     "controller": "Game/Animations/Animal/Animal",
-    "Male": (devil(("HumanTorsoMale", "#2a2630"), "#2a2630", GOATEE + [("Hair", "Vampire/VampireHairMale", "#2a1a1a", [0, 0.5], None, 9, None)]),
+    "Male": (devil(("HumanTorsoMale", "#2a2630"), "#2a2630", GOATEE),
              {"torso": ("HumanTorsoMale", "#5a2a8a"), "arm": ("HumanArm", "#5a2a8a", DS), "head_parts": hat("#ffd23f", 0.66)}),
     "Female": (devil(("HumanTorsoFemale", "#2a2630"), DS, [("Hair", "HumanHairFemale", "#2a1a1a", [0, 0.34], None, 9, None)]),
                {"torso": ("HumanTorsoFemale", "#e0a030"), "arm": ("HumanArm", "#e0a030", DS), "head_parts": bow("#ff4f7f", [0.22, 0.55])}),

@@ -322,8 +322,8 @@ svg("Pig", "PigFaceDead", 56, 46, [
     *crossed(13, 43, 9), *snout,
     '<path d="M18 40 Q23 36 28 40 Q33 44 38 40" fill="none" stroke="#8a3b4a" stroke-width="3" stroke-linecap="round"/>'],
     [0.5, 0.5], "Crossed-out eyes over the snout.")
-svg("Pig", "PigTail", 30, 40, [
-    *bone("M15 38 Q11 26 17 20 Q26 13 22 7 Q17 2 12 7 Q10 13 17 14", 4)],
+svg("Pig", "PigTail", 30, 56, [
+    *bone("M15 54 Q11 38 16 24 Q26 13 22 7 Q17 2 12 7 Q10 13 17 14", 4)],
     [0.5, 0.04], "A curly tail; the pivot is its root.")
 
 # ---- Alien: a big domed head, huge black eyes, antennae that swing ----
