@@ -13,7 +13,8 @@ def wcatalogue(path, key, records):
     lines = ",\n".join("    " + json.dumps(r) for r in records)
     write(path, "{\n  \"" + key + "\": [\n" + lines + "\n  ]\n}\n")
 
-ORD = {"Eur": 0, "Afr": 1, "Ork": 2, "Dog": 3, "Cat": 4, "Vampire": 25, "Zombie": 54, "Knight": 72}
+ORD = {"Eur": 0, "Afr": 1, "Ork": 2, "Dog": 3, "Cat": 4, "Vampire": 25, "Zombie": 54, "Knight": 72,
+       "Skeleton": 24, "Witch": 26, "Wolf": 27, "Pig": 11, "Alien": 16, "Devil": 55, "Angel": 69, "Monkey": 34}
 # kind: (skin, body, hair/ears, size)
 LOOK = {
     "Eur": ("#f2c9a0", "#3f7fd0", "#7a4b22", 1),
@@ -24,6 +25,14 @@ LOOK = {
     "Vampire": ("#e8e4ee", "#2a2330", "#1d1d1d", 1),
     "Zombie": ("#9fc08a", "#6c7a58", "#4a3a2a", 1),
     "Knight": ("#f2c9a0", "#9aa4b0", "#c8a030", 2),
+    "Skeleton": ("#f2eedc", "#6a3a8a", "#f2eedc", 1),
+    "Witch": ("#a8d08a", "#4a2a6a", "#e0602a", 1),
+    "Wolf": ("#8a909c", "#b03a30", "#5a606c", 2),
+    "Pig": ("#f4a8b8", "#3f6fb0", "#e08898", 1),
+    "Alien": ("#8ee06a", "#c0c8d8", "#5aa040", 1),
+    "Devil": ("#e0503c", "#2a2630", "#2a1a1a", 2),
+    "Angel": ("#f6d5b5", "#dfe9ff", "#f4c850", 1),
+    "Monkey": ("#7a4e2a", "#d04040", "#f0c8a0", 1),
 }
 SEXES = [("Male", 0), ("Female", 1)]
 
@@ -87,11 +96,16 @@ children = [("Eur", 0), ("Afr", 0), ("EurAfr", 1), ("Ork", 0), ("EurOrk", 2), ("
             ("Dog", 0), ("EurDog", 0), ("AfrDog", 0), ("Cat", 0), ("EurCat", 1), ("AfrCat", 1),
             ("DogCat", 2), ("Vampire", 0), ("EurVampire", 3), ("AfrVampire", 3), ("Zombie", 0),
             ("EurZombie", 4), ("AfrZombie", 3), ("VampireZombie", 3), ("Knight", 0), ("EurKnight", 4),
-            ("AfrKnight", 4)]
+            ("AfrKnight", 4),
+            ("Skeleton", 0), ("EurSkeleton", 3), ("AfrSkeleton", 2), ("Witch", 0), ("EurWitch", 2),
+            ("AfrWitch", 3), ("Wolf", 0), ("EurWolf", 1), ("AfrWolf", 1), ("Pig", 0), ("EurPig", 0),
+            ("AfrPig", 1), ("Alien", 0), ("EurAlien", 4), ("AfrAlien", 3), ("Devil", 0), ("EurDevil", 3),
+            ("AfrDevil", 4), ("Angel", 0), ("EurAngel", 4), ("AfrAngel", 2), ("Monkey", 0),
+            ("EurMonkey", 1), ("AfrMonkey", 2)]
 KINDS_OF = {"EurAfr": ["Eur", "Afr"], "DogCat": ["Dog", "Cat"], "VampireZombie": ["Vampire", "Zombie"],
             "EurKnight": ["Eur", "Knight"]}
 for hero in ("Eur", "Afr"):
-    for partner in ("Ork", "Dog", "Cat", "Vampire", "Zombie", "Knight"):
+    for partner in list(ORD)[2:]:
         KINDS_OF.setdefault(hero + partner, [hero, partner])
 for cid, rarity in children:
     wjson(f"Data/Children/{cid}.json", {"_rarity": rarity})

@@ -65,7 +65,7 @@ TEST_F(CatalogueFixture, TheShippedCataloguesLoadCleanlyAndNameOnlyTemplatesThat
             bothSexes.insert(c.Type);
     }
     EXPECT_TRUE(bothSexes.contains(CT::Eur) && bothSexes.contains(CT::Afr));
-    EXPECT_GE(bothSexes.size(), 8u);
+    EXPECT_GE(bothSexes.size(), 16u);
     EXPECT_TRUE(TemplateAt(std::string(Character::Fallback3D)));
     EXPECT_TRUE(TemplateAt(std::string(Character::Fallback2D)));
     EXPECT_TRUE(TemplateAt(std::string(Child::Fallback3D)));

@@ -3,6 +3,7 @@
 // the stored skin. The model under test is a small fixture template in an overlay folder.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -20,7 +21,9 @@
 #include "engine/templates/Instantiate.h"
 #include "engine/templates/Template.h"
 #include "game/characters/CharacterRiggedModel.h"
+#include "game/characters/Characters.h"
 #include "game/characters/SkinRig.h"
+#include "game/core/DataBase.h"
 #include "game/core/GameComponents.h"
 #include "game/core/GameMaster.h"
 #include "game/services/TimeManager.h"
@@ -285,7 +288,12 @@ TEST(CharacterRiggedModelTest, TheShippedRigsPlayEveryKeyOnEveryLook) {
         {"CharacterDogMale", 2},      {"CharacterDogFemale", 2},    {"CharacterCatMale", 2},
         {"CharacterCatFemale", 2},    {"CharacterVampireMale", 2},  {"CharacterVampireFemale", 2},
         {"CharacterZombieMale", 2},   {"CharacterZombieFemale", 2}, {"CharacterKnightMale", 2},
-        {"CharacterKnightFemale", 2},
+        {"CharacterKnightFemale", 2}, {"CharacterSkeletonMale", 2}, {"CharacterSkeletonFemale", 2},
+        {"CharacterWitchMale", 2},    {"CharacterWitchFemale", 2},  {"CharacterWolfMale", 2},
+        {"CharacterWolfFemale", 2},   {"CharacterPigMale", 2},      {"CharacterPigFemale", 2},
+        {"CharacterAlienMale", 2},    {"CharacterAlienFemale", 2},  {"CharacterDevilMale", 2},
+        {"CharacterDevilFemale", 2},  {"CharacterAngelMale", 2},    {"CharacterAngelFemale", 2},
+        {"CharacterMonkeyMale", 2},   {"CharacterMonkeyFemale", 2},
     };
     for (const auto& [name, looks] : rigs) {
         SCOPED_TRACE(name);
@@ -328,6 +336,65 @@ TEST(CharacterRiggedModelTest, TheShippedRigsPlayEveryKeyOnEveryLook) {
         model->Death();
         EXPECT_TRUE(model->DeathLook()->IsActiveSelf());
     }
+    EXPECT_TRUE(f.log.Errors().empty()) << f.log.Errors()[0];
+}
+
+// Every local position and angle under a look, to tell whether a clip moved anything.
+void CollectPose(const engine::Transform& t, std::vector<float>& out) {
+    for (int i = 0; i < t.GetChildCount(); ++i) {
+        const engine::Transform& c = *t.GetChild(i);
+        out.insert(out.end(), {c.GetLocalPosition().x, c.GetLocalPosition().y, c.GetLocalEulerAngles().z});
+        CollectPose(c, out);
+    }
+}
+std::vector<float> PoseOf(const engine::SceneObject& look) {
+    std::vector<float> out;
+    CollectPose(look.GetTransform(), out);
+    return out;
+}
+
+// Every kind in the shipped catalogue: a male and a female, each with its own scene and interface
+// rig (not the fallback), whose shown look waves on "Idle1" and lands a punch on "Attack".
+TEST(CharacterRiggedModelTest, EveryShippedKindHasBothSexesAsRigsThatPlayIdle1AndAttack) {
+    ModelFixture f;
+    DataBase database(f.eng->GetResources());
+    const auto characters = database.LoadData<Characters>();
+    ASSERT_TRUE(characters);
+    std::map<CharacterType, std::set<SexType>> sexes;
+    for (const Character& c : characters->CharactersList()) {
+        sexes[c.Type].insert(c.Sex);
+        for (const bool ui : {false, true}) {
+            SCOPED_TRACE(c.Id + (ui ? " interface" : " scene"));
+            const auto tmpl =
+                ui ? c.Character2D(f.eng->GetResources()) : c.Character3D(f.eng->GetResources());
+            ASSERT_TRUE(tmpl);
+            engine::SceneObject& o = engine::Instantiate(f.eng->GetScene(), *tmpl);
+            EXPECT_EQ(o.GetName(), c.Template + (ui ? "Ui" : "")) << "its own rig, not the fallback";
+            auto* model = o.GetComponent<CharacterRiggedModel>();
+            ASSERT_NE(model, nullptr);
+            f.Run(2);
+            ASSERT_TRUE(model->Skin() && model->Skin()->CurrentSkin());
+            const engine::SceneObject& look = *model->Skin()->CurrentSkin()->Object;
+            auto* animator = look.GetComponent<engine::Animator>();
+            ASSERT_NE(animator, nullptr);
+
+            const auto rest = PoseOf(look);
+            model->PlayAnim("Idle1", nullptr);
+            EXPECT_EQ(animator->CurrentState(), "Idle1");
+            f.Run(3);
+            EXPECT_NE(PoseOf(look), rest) << "Idle1 moves the look";
+
+            bool landed = false;
+            model->PlayAnim("Attack", [&] { landed = true; });
+            EXPECT_EQ(animator->CurrentState(), "Attack");
+            f.Run(4);
+            EXPECT_TRUE(landed);
+            f.eng->GetScene().DestroyImmediate(o);
+        }
+    }
+    EXPECT_GE(sexes.size(), 16u);
+    for (const auto& [kind, of] : sexes)
+        EXPECT_EQ(of, (std::set<SexType>{SexType::Male, SexType::Female})) << NameOf(kind);
     EXPECT_TRUE(f.log.Errors().empty()) << f.log.Errors()[0];
 }
 

@@ -53,8 +53,9 @@ struct ShippedContent : ::testing::Test {
 };
 
 constexpr CT kHeroKinds[] = {CT::Eur, CT::Afr};
-constexpr CT kPartnerKinds[] = {CT::Eur, CT::Afr,     CT::Ork,    CT::Dog,
-                                CT::Cat, CT::Vampire, CT::Zombie, CT::Knight};
+constexpr CT kPartnerKinds[] = {CT::Eur,    CT::Afr,    CT::Ork,      CT::Dog,   CT::Cat,  CT::Vampire,
+                                CT::Zombie, CT::Knight, CT::Skeleton, CT::Witch, CT::Wolf, CT::Pig,
+                                CT::Alien,  CT::Devil,  CT::Angel,    CT::Monkey};
 
 TEST_F(ShippedContent, EveryCoupleTheHeroCanMakeHasAChildOfItsOwn) {
     ASSERT_TRUE(children && couples);
@@ -86,7 +87,7 @@ TEST_F(ShippedContent, EveryCoupleTheHeroCanMakeHasAChildOfItsOwn) {
     for (const auto& [pair, id] : childOfPair)
         distinct.insert(id);
     EXPECT_EQ(distinct.size(), childOfPair.size()) << "no two pairs share a child";
-    EXPECT_EQ(childOfPair.size(), 15u);
+    EXPECT_EQ(childOfPair.size(), 31u);
 }
 
 TEST_F(ShippedContent, RaritiesUseEveryBanner) {

@@ -21,7 +21,8 @@ PICTURE_W, PICTURE_H = 120, 140
 FEET = (60, 135.8)  # the template's origin in picture space
 CONTROLLER = "Game/Animations/Kid/Kid"
 INK = 'stroke="#2a1d14" stroke-width="4" stroke-linejoin="round"'
-KIND_NAMES = {0: "Eur", 1: "Afr", 2: "Ork", 3: "Dog", 4: "Cat", 25: "Vampire", 54: "Zombie", 72: "Knight"}
+KIND_NAMES = {0: "Eur", 1: "Afr", 2: "Ork", 3: "Dog", 4: "Cat", 25: "Vampire", 54: "Zombie", 72: "Knight",
+              24: "Skeleton", 26: "Witch", 27: "Wolf", 11: "Pig", 16: "Alien", 55: "Devil", 69: "Angel", 34: "Monkey"}
 
 # kind: skin, swaddle, hair or fur
 PALETTE = {
@@ -33,6 +34,14 @@ PALETTE = {
     "Vampire": ("#e8e4ee", "#2a2330", "#1d1d1d"),
     "Zombie": ("#9fc08a", "#6c7a58", "#4a3a2a"),
     "Knight": ("#f2c9a0", "#9aa4b0", "#c8a030"),
+    "Skeleton": ("#f2eedc", "#6a3a8a", "#f2eedc"),
+    "Witch": ("#a8d08a", "#4a2a6a", "#e0602a"),
+    "Wolf": ("#8a909c", "#b03a30", "#5a606c"),
+    "Pig": ("#f4a8b8", "#3f6fb0", "#f4a8b8"),
+    "Alien": ("#8ee06a", "#c0c8d8", "#5aa040"),
+    "Devil": ("#e0503c", "#2a2630", "#2a1a1a"),
+    "Angel": ("#f6d5b5", "#dfe9ff", "#f4c850"),
+    "Monkey": ("#7a4e2a", "#d04040", "#7a4e2a"),
 }
 
 # What each kind looks like on its own baby, and the mark it leaves on a mixed one.
@@ -45,6 +54,14 @@ OWN = {
     "Vampire": {"hair": "peak", "mouth": "fangs", "collar": True},
     "Zombie": {"hair": "strands", "stitches": True, "eyes": "odd"},
     "Knight": {"hair": "swoop", "helmet": True},
+    "Skeleton": {"eyes": "sockets", "mouth": "teeth", "ribs": True},
+    "Witch": {"hat": "witch", "nose": "witch"},
+    "Wolf": {"ears": "wolf", "tail": "wolf", "nose": "dog", "muzzle": True},
+    "Pig": {"ears": "pig", "tail": "pig", "nose": "pig"},
+    "Alien": {"eyes": "alien", "antennae": True},
+    "Devil": {"horns": True, "tail": "devil", "mouth": "fangs"},
+    "Angel": {"hair": "curls", "halo": True, "wings": True},
+    "Monkey": {"ears": "monkey", "tail": "monkey", "muzzle": "monkey"},
 }
 MARK = {
     "Eur": {"skin": 0.5},
@@ -55,6 +72,14 @@ MARK = {
     "Vampire": {"mouth": "fangs", "collar": True, "skin": 0.4},
     "Zombie": {"stitches": True, "skin": 0.5},
     "Knight": {"helmet": True},
+    "Skeleton": {"mouth": "teeth", "ribs": True, "skin": 0.3},
+    "Witch": {"hat": "witch"},
+    "Wolf": {"ears": "wolf", "tail": "wolf", "nose": "dog"},
+    "Pig": {"ears": "pig", "tail": "pig", "nose": "pig", "skin": 0.4},
+    "Alien": {"antennae": True, "skin": 0.5},
+    "Devil": {"horns": True, "tail": "devil", "skin": 0.4},
+    "Angel": {"halo": True, "wings": True},
+    "Monkey": {"ears": "monkey", "tail": "monkey"},
 }
 
 
@@ -108,6 +133,23 @@ def parts_of(kid, kinds):
             f'<path d="M84 122 Q112 118 106 92 Q102 76 112 66" fill="none" stroke="#2a1d14" stroke-width="13" stroke-linecap="round"/>',
             f'<path d="M84 122 Q112 118 106 92 Q102 76 112 66" fill="none" stroke="{fur}" stroke-width="6" stroke-linecap="round"/>',
             f'<path d="M100 112 L108 108 M104 94 L111 92" stroke="{stripe}" stroke-width="3" stroke-linecap="round"/>'], 1))
+    elif lk.get("tail") == "wolf":
+        out.append(("Tail", (78, 66, 40, 62), (84, 116), [
+            f'<path d="M82 122 Q114 118 112 86 Q110 70 102 72 Q106 90 96 104 Q90 112 84 114 Z" fill="{fur}" {INK}/>',
+            '<path d="M112 86 Q110 70 102 72 Q104 78 104 84 Z" fill="#ffffff" opacity="0.6"/>'], 1))
+    elif lk.get("tail") in ("pig", "devil", "monkey"):
+        d, color = {"pig": ("M84 118 Q102 116 102 104 Q101 96 95 98 Q90 102 96 107", fur),
+                    "devil": ("M84 120 Q106 116 102 96 Q99 84 106 78", PALETTE["Devil"][0]),
+                    "monkey": ("M84 120 Q112 116 108 90 Q104 70 112 64 Q118 70 112 76", fur)}[lk["tail"]]
+        tail = [f'<path d="{d}" fill="none" stroke="#2a1d14" stroke-width="11" stroke-linecap="round"/>',
+                f'<path d="{d}" fill="none" stroke="{color}" stroke-width="5" stroke-linecap="round"/>']
+        if lk["tail"] == "devil":
+            tail.append(f'<path d="M106 66 L114 80 L106 78 L100 84 L100 72 Z" fill="{color}" {INK}/>')
+        out.append(("Tail", (78, 58, 42, 70), (84, 118), tail, 1))
+    if lk.get("wings"):  # small wings peeking out behind the swaddle
+        wing = '<path d="M34 80 Q14 64 6 76 Q2 88 10 94 Q14 104 30 100 Z" fill="#ffffff" stroke="#2a1d14" stroke-width="3.5" stroke-linejoin="round"/>'
+        out.append(("Wings", (0, 62, 120, 44), (60, 90), [
+            wing, wing.replace("M34 80 Q14 64 6 76 Q2 88 10 94 Q14 104 30 100", "M86 80 Q106 64 114 76 Q118 88 110 94 Q106 104 90 100")], 1))
     body = [f'<rect x="26" y="70" width="68" height="60" rx="26" fill="{lk["swaddle"]}" {INK}/>',
             f'<path d="M34 96 Q60 106 86 96" fill="none" stroke="{dark}" stroke-width="4" stroke-linecap="round"/>',
             f'<circle cx="30" cy="98" r="7" fill="{skin}" {INK}/>',
@@ -116,7 +158,35 @@ def parts_of(kid, kinds):
         body.insert(0, f'<path d="M20 92 L26 62 L44 76 L60 70 L76 76 L94 62 L100 92 Z" fill="#b0182c" {INK}/>')
     if lk.get("stitches"):
         body.append(f'<rect x="62" y="108" width="16" height="14" fill="{hexmix(lk["swaddle"], "#ffffff", 0.3)}" stroke="#2a1d14" stroke-width="2"/>')
+    if lk.get("ribs"):  # a bony print on the swaddle
+        body.append('<path d="M60 84 L60 118 M60 92 Q48 88 42 96 M60 92 Q72 88 78 96 M60 102 Q48 98 42 106 '
+                    'M60 102 Q72 98 78 106" fill="none" stroke="#f2eedc" stroke-width="3.5" stroke-linecap="round"/>')
     out.append(("Swaddle", (16, 58, 88, 76), (60, 130), body, 2))
+    if lk.get("antennae"):
+        ball = PALETTE["Alien"][1] if lk.get("eyes") != "alien" else "#ffd23f"
+        out.append(("Antennae", (28, 0, 64, 34), (60, 30), [
+            '<path d="M50 30 L40 8 M70 30 L80 8" stroke="#2a1d14" stroke-width="7" stroke-linecap="round"/>',
+            f'<path d="M50 30 L40 8 M70 30 L80 8" stroke="{lk["skin"]}" stroke-width="3" stroke-linecap="round"/>',
+            f'<circle cx="40" cy="8" r="5.5" fill="{ball}" stroke="#2a1d14" stroke-width="2.5"/>',
+            f'<circle cx="80" cy="8" r="5.5" fill="{ball}" stroke="#2a1d14" stroke-width="2.5"/>'], 3))
+    if lk.get("horns"):
+        out.append(("Horns", (24, 0, 72, 34), (60, 30), [
+            f'<path d="M42 28 Q28 18 32 2 Q40 14 52 20 Z" fill="#f2e2b0" {INK}/>',
+            f'<path d="M78 28 Q92 18 88 2 Q80 14 68 20 Z" fill="#f2e2b0" {INK}/>'], 3))
+    if lk.get("ears") == "monkey":  # round ears at the sides, behind the head
+        inner = "#f0c8a0"
+        out.append(("EarL", (8, 38, 32, 30), (26, 52), [
+            f'<circle cx="24" cy="53" r="12" fill="{fur}" {INK}/>', f'<circle cx="22" cy="53" r="6" fill="{inner}"/>'], 3))
+        out.append(("EarR", (80, 38, 32, 30), (94, 52), [
+            f'<circle cx="96" cy="53" r="12" fill="{fur}" {INK}/>', f'<circle cx="98" cy="53" r="6" fill="{inner}"/>'], 3))
+    if lk.get("ears") in ("wolf", "pig"):  # pointed ears behind the head, tall or short
+        tip, inner = ("M30 42 L25 4 L54 22 Z", "M32 32 L29 14 L46 24 Z") if lk["ears"] == "wolf" else \
+            ("M32 34 L26 12 L50 20 Z", "M34 28 L31 18 L44 22 Z")
+        out.append(("EarL", (0, 0, 58, 52), (36, 34), [
+            f'<path d="{tip}" fill="{fur}" {INK}/>', f'<path d="{inner}" fill="#000000" opacity="0.3"/>'], 3))
+        out.append(("EarR", (62, 0, 58, 52), (84, 34), [
+            f'<path d="{tip}" fill="{fur}" {INK} transform="translate(120 0) scale(-1 1)"/>',
+            f'<path d="{inner}" fill="#000000" opacity="0.3" transform="translate(120 0) scale(-1 1)"/>'], 3))
     if lk.get("ears") in ("cat", "ork"):  # standing ears sit behind the head
         color = skin if lk["ears"] == "ork" else fur
         if lk["ears"] == "cat":
@@ -129,9 +199,20 @@ def parts_of(kid, kinds):
         out.append(("EarR", (62, 2, 58, 52), (84, 34), [right], 3))
     # The head carries the face: eyes, cheeks, nose and mouth, and the kind's marks on it.
     face = [f'<circle cx="60" cy="50" r="34" fill="{skin}" {INK}/>']
-    if lk.get("muzzle"):
+    if lk.get("muzzle") == "monkey":
+        face.append('<path d="M60 40 Q52 32 44 35 Q34 41 39 53 Q33 66 46 74 Q60 80 74 74 Q87 66 81 53 Q86 41 76 35 '
+                    'Q68 32 60 40 Z" fill="#f0c8a0"/>')
+    elif lk.get("muzzle"):
         face.append(f'<ellipse cx="60" cy="64" rx="15" ry="11" fill="{hexmix(skin, "#ffffff", 0.45)}"/>')
-    if lk.get("eyes") == "odd":
+    if lk.get("eyes") == "sockets":
+        face += ['<ellipse cx="47" cy="50" rx="7" ry="8" fill="#2a1d14"/>', '<ellipse cx="73" cy="50" rx="7" ry="8" fill="#2a1d14"/>',
+                 '<circle cx="48" cy="50" r="2.4" fill="#ffffff"/>', '<circle cx="72" cy="50" r="2.4" fill="#ffffff"/>',
+                 '<path d="M60 56 L57 61 L63 61 Z" fill="#2a1d14"/>']
+    elif lk.get("eyes") == "alien":
+        face += ['<ellipse cx="46" cy="52" rx="10" ry="6.5" transform="rotate(28 46 52)" fill="#1d1d1d"/>',
+                 '<ellipse cx="74" cy="52" rx="10" ry="6.5" transform="rotate(-28 74 52)" fill="#1d1d1d"/>',
+                 '<circle cx="44" cy="49" r="2" fill="#ffffff"/>', '<circle cx="72" cy="49" r="2" fill="#ffffff"/>']
+    elif lk.get("eyes") == "odd":
         face += ['<circle cx="48" cy="50" r="5" fill="#1d1d1d"/>', '<circle cx="72" cy="50" r="3" fill="#1d1d1d"/>',
                  '<circle cx="72" cy="50" r="7" fill="none" stroke="#1d1d1d" stroke-width="1.5"/>']
     else:
@@ -143,8 +224,17 @@ def parts_of(kid, kinds):
         face.append('<ellipse cx="60" cy="60" rx="6" ry="4.5" fill="#2a1d14"/>')
     elif lk.get("nose") == "cat":
         face.append('<path d="M56 58 L64 58 L60 63 Z" fill="#e0507a"/>')
+    elif lk.get("nose") == "pig":
+        face += [f'<ellipse cx="60" cy="61" rx="10" ry="7" fill="{hexmix(skin, "#e05a7a", 0.35)}" stroke="#2a1d14" stroke-width="2"/>',
+                 '<ellipse cx="56.5" cy="61" rx="2" ry="3" fill="#7a2a3a"/>', '<ellipse cx="63.5" cy="61" rx="2" ry="3" fill="#7a2a3a"/>']
+    elif lk.get("nose") == "witch":
+        face.append(f'<path d="M58 52 Q63 54 66 64 Q64 68 59 64 Z" fill="{hexmix(skin, "#2a4a1a", 0.2)}" stroke="#2a1d14" stroke-width="1.5"/>')
     mouth = lk.get("mouth")
-    face.append('<path d="M53 68 Q60 74 67 68" stroke="#8a3b2a" stroke-width="3" fill="none" stroke-linecap="round"/>')
+    if mouth == "teeth":
+        face += ['<rect x="51" y="67" width="18" height="7" rx="2" fill="#ffffff" stroke="#2a1d14" stroke-width="1.5"/>',
+                 '<path d="M57 67 L57 74 M63 67 L63 74" stroke="#2a1d14" stroke-width="1.2"/>']
+    else:
+        face.append('<path d="M53 68 Q60 74 67 68" stroke="#8a3b2a" stroke-width="3" fill="none" stroke-linecap="round"/>')
     if mouth == "fangs":
         face.append('<path d="M54 69 L56 76 L58 70 Z M62 70 L64 76 L66 69 Z" fill="#ffffff" stroke="#2a1d14" stroke-width="1"/>')
     elif mouth == "tusks":
@@ -165,6 +255,11 @@ def parts_of(kid, kinds):
             '<rect x="22" y="38" width="76" height="9" rx="3" fill="#8a949e" stroke="#2a1d14" stroke-width="3"/>',
             '<path d="M60 14 L60 38" stroke="#8a949e" stroke-width="4"/>',
             f'<path d="M58 14 Q56 2 70 4 Q64 8 64 14 Z" fill="{PALETTE["Knight"][2]}" stroke="#2a1d14" stroke-width="2.5"/>'], 6))
+    elif lk.get("hat") == "witch":
+        out.append(("Hat", (14, 0, 92, 46), (60, 36), [
+            '<path d="M38 36 Q45 18 55 8 Q63 1 78 3 Q68 8 66 14 Q73 26 82 36 Z" fill="#4a2a6a" stroke="#2a1d14" stroke-width="3.5" stroke-linejoin="round"/>',
+            '<path d="M41 30 Q60 34 79 30 L81 35 Q60 39 39 35 Z" fill="#000000" opacity="0.35"/>',
+            '<ellipse cx="60" cy="37" rx="42" ry="6" fill="#4a2a6a" stroke="#2a1d14" stroke-width="3.5"/>'], 6))
     else:
         style = lk.get("hair")
         if style == "curls":
@@ -179,6 +274,10 @@ def parts_of(kid, kinds):
             out.append(("Hair", (46, 6, 28, 24), (60, 24), [f'<path d="M52 24 L56 10 L60 20 L64 8 L68 24 Z" fill="{hair}" {INK}/>'], 6))
         elif style == "strands":
             out.append(("Hair", (44, 8, 34, 22), (60, 24), [f'<path d="M50 24 Q48 12 56 10 M60 22 Q62 10 70 12" fill="none" stroke="{hair}" stroke-width="4" stroke-linecap="round"/>'], 6))
+    if lk.get("halo"):
+        out.append(("Halo", (34, 0, 52, 18), (60, 9), [
+            '<ellipse cx="60" cy="9" rx="20" ry="5" fill="none" stroke="#2a1d14" stroke-width="7"/>',
+            '<ellipse cx="60" cy="9" rx="20" ry="5" fill="none" stroke="#ffd84a" stroke-width="3.5"/>'], 7))
     return out
 
 

@@ -30,6 +30,18 @@ def body(kind, b, dead=False):
     torso_children = []
     if "cape" in b:
         torso_children.append(node("Cape", [0, 0.56], [sp(b["cape"][0], b["cape"][1], 0)]))
+    if "wings" in b:
+        # one picture, mirrored for the right wing; a dead look's wings hang
+        spr, color = b["wings"]
+        torso_children += [node("WingL", [-0.08, 0.46], [sp(spr, color, 0)], rot=[0, 0, 18] if dead else None),
+                           node("WingR", [0.08, 0.46], [sp(spr, color, 0)], rot=[0, 0, -18] if dead else None,
+                                scale=[-1, 1, 1])]
+    # Loose parts (a hat's crown, antennae, a halo) hang on a joint from the head or the torso
+    # and swing as it moves; the picture sits at its rest angle on the joint's child.
+    for name, where, spr, color, pos, rest, order in b.get("loose", []):
+        loose = node(name, pos, None if dead else [joint(LOOSE_FROM[where], JOINT_TIP)],
+                     children=[node("Pic", [0, 0], [sp(spr, color, order)], rot=[0, 0, rest] if rest else None)])
+        (head_children if where == "Head" else torso_children).append(loose)
     torso_children += [
         node("ArmL", [-sx, 0.54], [sp(arm, arm_color, 2)], rot=[0, 0, -rest] if rest else None,
              children=[node("HandL", [0, -0.42], [sp("HumanHand", hand_color, 2)])]),
@@ -54,6 +66,9 @@ def body(kind, b, dead=False):
             node("Heart1", [-0.25, 0], [sp("HumanHeart", "#ffffff", 12)]),
             node("Heart2", [0.25, 0.15], [sp("HumanHeart", "#ffffff", 12)])]))
     return parts
+
+LOOSE_FROM = {"Head": "Hips/Torso/Head", "Torso": "Hips/Torso"}
+JOINT_TIP = dict(JOINT_TAIL, LimitAngle=20)  # lighter parts on the head swing less far
 
 def look(b, **changes):
     out = dict(b)
@@ -154,6 +169,108 @@ KINDS["Knight"] = {
 for sex, hair, plume in (("Male", [], "#3a6ad0"), ("Female", KNIGHT_HAIR, "#9a5fd0")):
     KINDS["Knight"][sex] = (KINDS["Knight"][sex][0], {"__whole": knight(sex, GOLD, plume, hair)})
 
+
+BONE = "#f2eedc"
+skeleton = lambda torso, extra: {
+    "head": ("SkeletonHead", BONE), "face": ("SkeletonFaceLive", "SkeletonFaceDead"), "face_y": 0.3,
+    "torso": torso, "arm": ("SkeletonArm", BONE, BONE), "leg": ("SkeletonLeg", BONE), "head_parts": extra}
+KINDS["Skeleton"] = {
+    "controller": HUMAN + "Human",
+    "Male": (skeleton(("SkeletonTorso", BONE), []), {"head_parts": hat("#8fd060")}),
+    "Female": (skeleton(("HumanTorsoFemale", "#6a3a8a"), bow("#ff4f7f", [0.24, 0.56])),
+               {"torso": ("HumanTorsoFemale", "#d04a6a"), "head_parts": hat("#ffd23f")}),
+}
+
+# A witch loves too, so there is a wizard beside her: the same hat and nose, a robe and a beard.
+WS = "#a8d08a"
+def witch(torso, hat_color, extra):
+    return {"head": ("HumanHead", WS), "face": ("WitchFaceLive", "WitchFaceDead"), "face_y": 0.28, "torso": torso,
+            "arm": ("HumanArm", torso[1], WS), "leg": ("HumanLeg", "#3a2a3a"),
+            "head_parts": extra + [("Brim", "WitchHatBrim", hat_color, [0, 0.58], None, 11, None)],
+            "loose": [("Crown", "Head", "WitchHatCrown", hat_color, [0, 0.58], 0, 10)]}
+BEARD = [("Beard", "WitchBeard", "#e8e8ee", [0, 0.12], None, 9, None)]
+RED_HAIR = [("Hair", "HumanHairFemale", "#e0602a", [0, 0.34], None, 9, [1.1, 1, 1])]
+KINDS["Witch"] = {
+    "controller": HUMAN + "Human",
+    "Male": (witch(("WitchRobe", "#3a5ab0"), "#3a5ab0", BEARD), {"__whole": witch(("WitchRobe", "#8a3ab0"), "#8a3ab0", BEARD)}),
+    "Female": (witch(("HumanTorsoFemale", "#4a2a6a"), "#4a2a6a", RED_HAIR),
+               {"__whole": witch(("HumanTorsoFemale", "#2a6a4a"), "#2a2a2a", RED_HAIR)}),
+}
+
+def furry(kind, face_y, fur, torso, legs, extra, tail_pos=(0.18, 0.04), scale=None):
+    """A kind with a furry head and a tail on the human body, like the dogs and cats."""
+    b = {"head": (kind + "Head", fur), "face": (kind + "FaceLive", kind + "FaceDead"), "face_y": face_y, "torso": torso,
+         "arm": ("HumanArm", torso[1], fur), "leg": ("HumanLeg", legs), "tail": (kind + "Tail", fur, list(tail_pos), TAIL),
+         "head_parts": extra}
+    if scale:
+        b["scale"] = scale
+    return b
+KINDS["Wolf"] = {
+    "controller": "Game/Animations/Animal/Animal",
+    "Male": (furry("Wolf", 0.28, "#8a909c", ("HumanTorsoMale", "#b03a30"), "#3a4a6a", [], scale=1.06),
+             {"torso": ("HumanTorsoMale", "#3a7a4a"), "arm": ("HumanArm", "#3a7a4a", "#8a909c"), "head_parts": hat("#ffd23f", 0.74)}),
+    "Female": (furry("Wolf", 0.28, "#b4a898", ("HumanTorsoFemale", "#4a8ac0"), "#b4a898", bow("#ff4f7f", [0.2, 0.66], -20)),
+               {"torso": ("HumanTorsoFemale", "#c04a8a"), "arm": ("HumanArm", "#c04a8a", "#b4a898"), "head_parts": hat("#3fb0c0", 0.74)}),
+}
+KINDS["Pig"] = {
+    "controller": "Game/Animations/Animal/Animal",
+    "Male": (furry("Pig", 0.26, "#f4a8b8", ("HumanTorsoMale", "#3f6fb0"), "#5a4a3a", []),
+             {"torso": ("HumanTorsoMale", "#e0a03a"), "arm": ("HumanArm", "#e0a03a", "#f4a8b8"), "head_parts": hat("#e04a3a", 0.62)}),
+    "Female": (furry("Pig", 0.26, "#f8c0cc", ("HumanTorsoFemale", "#f0c040"), "#f8c0cc", bow("#d0306a", [0.24, 0.6])),
+               {"torso": ("HumanTorsoFemale", "#5fb0e0"), "arm": ("HumanArm", "#5fb0e0", "#f8c0cc"), "head_parts": hat("#9a5fd0", 0.62)}),
+}
+KINDS["Monkey"] = {
+    "controller": "Game/Animations/Animal/Animal",
+    "Male": (furry("Monkey", 0.31, "#7a4e2a", ("HumanTorsoMale", "#d04040"), "#3b3b4a", []),
+             {"torso": ("HumanTorsoMale", "#40a0d0"), "arm": ("HumanArm", "#40a0d0", "#7a4e2a"), "head_parts": hat("#ffd23f", 0.62)}),
+    "Female": (furry("Monkey", 0.31, "#a06a3a", ("HumanTorsoFemale", "#40b0a0"), "#a06a3a", bow("#ff4f7f", [0.22, 0.62])),
+               {"torso": ("HumanTorsoFemale", "#e0608a"), "arm": ("HumanArm", "#e0608a", "#a06a3a"), "head_parts": hat("#8fd060", 0.62)}),
+}
+
+AS = "#8ee06a"
+def alien(torso, legs, ball, extra):
+    return {"head": ("AlienHead", AS), "face": ("AlienFaceLive", "AlienFaceDead"), "face_y": 0.28, "torso": torso,
+            "arm": ("HumanArm", torso[1], AS), "leg": ("HumanLeg", legs), "head_parts": extra,
+            "loose": [("AntennaL", "Head", "AlienAntenna", ball, [-0.16, 0.66], 18, 6),
+                      ("AntennaR", "Head", "AlienAntenna", ball, [0.16, 0.66], -18, 6)]}
+KINDS["Alien"] = {
+    "controller": HUMAN + "Human",
+    "Male": (alien(("AlienTorso", "#c0c8d8"), "#c0c8d8", "#ffd23f", []),
+             {"torso": ("AlienTorso", "#ff9f40"), "arm": ("HumanArm", "#ff9f40", AS), "leg": ("HumanLeg", "#ff9f40"),
+              "head_parts": hat("#ff4f7f", 0.7)}),
+    "Female": (alien(("HumanTorsoFemale", "#d070d0"), AS, "#ff7fbf", bow("#ff4f7f", [0.3, 0.56], -20)),
+               {"torso": ("HumanTorsoFemale", "#40c0c0"), "arm": ("HumanArm", "#40c0c0", AS), "head_parts": hat("#ffd23f", 0.7)}),
+}
+
+DS = "#e0503c"
+HORNS = [("Horns", "DevilHorns", "#f2e2b0", [0, 0.52], None, 6, None)]
+def devil(torso, legs, extra):
+    return {"head": ("DevilHead", DS), "face": ("DevilFaceLive", "DevilFaceDead"), "face_y": 0.28, "torso": torso,
+            "arm": ("HumanArm", torso[1], DS), "leg": ("HumanLeg", legs), "tail": ("DevilTail", DS, [0.18, 0.04], TAIL),
+            "head_parts": HORNS + extra, "scale": 1.04}
+GOATEE = [("Goatee", "DevilGoatee", "#2a1a1a", [0, 0.1], None, 9, None)]
+KINDS["Devil"] = {
+    "controller": "Game/Animations/Animal/Animal",
+    "Male": (devil(("HumanTorsoMale", "#2a2630"), "#2a2630", GOATEE),
+             {"torso": ("HumanTorsoMale", "#5a2a8a"), "arm": ("HumanArm", "#5a2a8a", DS), "head_parts": hat("#ffd23f", 0.66)}),
+    "Female": (devil(("HumanTorsoFemale", "#2a2630"), DS, [("Hair", "HumanHairFemale", "#2a1a1a", [0, 0.34], None, 9, None)]),
+               {"torso": ("HumanTorsoFemale", "#e0a030"), "arm": ("HumanArm", "#e0a030", DS), "head_parts": bow("#ff4f7f", [0.22, 0.55])}),
+}
+
+ANS = "#f6d5b5"
+def angel(torso, legs, hair):
+    return {"head": ("HumanHead", ANS), "face": ("HumanFaceLive", "HumanFaceDead"), "face_y": 0.28, "torso": torso,
+            "arm": ("HumanArm", torso[1], ANS), "leg": ("HumanLeg", legs), "wings": ("AngelWing", "#ffffff"),
+            "head_parts": hair, "loose": [("Halo", "Head", "AngelHalo", "#ffd84a", [0, 0.8], 0, 11)]}
+KINDS["Angel"] = {
+    "controller": "Game/Animations/Angel/Angel",
+    "Male": (angel(("HumanTorsoMale", "#eef2ff"), "#c8d4f0", [("Hair", "AngelCurls", "#f4c850", [0, 0.48], None, 9, None)]),
+             {"torso": ("HumanTorsoMale", "#a8d8ff"), "arm": ("HumanArm", "#a8d8ff", ANS)}),
+    "Female": (angel(("HumanTorsoFemale", "#dfe9ff"), ANS, [("Hair", "HumanHairFemale", "#f4c850", [0, 0.34], None, 9, None)]),
+               {"torso": ("HumanTorsoFemale", "#ffc8e0"), "arm": ("HumanArm", "#ffc8e0", ANS),
+                "head_parts": bow("#ff7fbf", [0.24, 0.56])}),
+}
+
 for kind, k in KINDS.items():
     for sex in ("Male", "Female"):
         name = f"Character{kind}{sex}"
@@ -223,17 +340,35 @@ write_clip("Zombie", "Idle", {"length": 2.4, "loop": True, "curves": [  # a slow
     curve(AR, "rotation", [[0, REST], [0.6, REST - 4], [1.2, REST], [1.8, REST + 6], [2.4, REST]])]})
 write_controller("Zombie", ["Idle"] + zombie_clips)
 
-# ---- Demo/Kinds: males above, females below, each in one of the animations ----
-SHOWN = {"Male": ["Attack", "Idle", "Love", "Idle1", "Idle", "AttackEquip"],
-         "Female": ["Idle2", "Cry", "Idle", "GetGift", "Idle", "Idle"]}
+# Angels beat their wings: slowly while idle, fast in love (the left wing's tip goes up as its
+# angle goes down; the right one is mirrored, so it turns the other way).
+def flap(lift, beat, length):
+    keys, t, i = [], 0.0, 0
+    while t <= length + 1e-6:
+        keys.append([round(t, 3), lift if i % 2 else 0])
+        t += beat
+        i += 1
+    return [curve("Hips/Torso/WingL", "rotation", [[k, -v] for k, v in keys]),
+            curve("Hips/Torso/WingR", "rotation", keys)]
+for name, lift, beat in (("Idle", 14, 0.5), ("Love", 24, 0.125)):
+    c = load_clip(name)
+    c["curves"] += flap(lift, beat, c["length"])
+    write_clip("Angel", name, c)
+write_controller("Angel", ["Idle", "Love"])
+
+# ---- Demo/Kinds: every kind, males above their females, each in one of the animations ----
+SHOWN = ["Idle", "Attack", "Love", "Idle1", "Idle2", "Cry", "GetGift", "AttackEquip"]
+ALL = ["Eur", "Afr"] + list(KINDS)
 demo = {"name": "Kinds", "children": [
-    {"name": "Main Camera", "tag": "MainCamera", "position": [0, 0.6, -10],
-     "components": [{"type": "Camera", "orthographicSize": 3.2, "backgroundColor": "#8FC8F2"}]}]}
-for sex, y in (("Male", 0.9), ("Female", -2.1)):
-    for i, kind in enumerate(KINDS):
-        demo["children"].append({"name": f"Character{kind}{sex} {SHOWN[sex][i]}",
+    {"name": "Main Camera", "tag": "MainCamera", "position": [7, -1.6, -10],
+     "components": [{"type": "Camera", "orthographicSize": 5.6, "backgroundColor": "#8FC8F2"}]}]}
+for i, kind in enumerate(ALL):
+    for s, sex in enumerate(("Male", "Female")):
+        row, col = 2 * (i // 8) + s, i % 8
+        anim = SHOWN[(col + 3 * row) % len(SHOWN)]
+        demo["children"].append({"name": f"Character{kind}{sex} {anim}",
                                  "template": f"Game/Prefabs/Characters/3D/Character{kind}{sex}",
-                                 "position": [-5 + 2 * i, y, 0],
-                                 "set": {"CharacterRiggedModel": {"_startAnim": SHOWN[sex][i]}}})
+                                 "position": [2 * col, 1.2 - 2.65 * row, 0],
+                                 "set": {"CharacterRiggedModel": {"_startAnim": anim}}})
 write_json(f"{assets}/Demo/Kinds.json", demo)
 print("ok")

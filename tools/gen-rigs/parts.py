@@ -198,4 +198,227 @@ svg("Knight", "KnightArm", 24, 52, [
     f'<ellipse cx="12" cy="26" rx="9" ry="6" fill="#9aa3b0" {T}/>',
     '<path d="M8 6 L8 20" stroke="#eef2f6" stroke-width="2.5" stroke-linecap="round"/>'],
     [0.5, 0.9], "An armoured arm with an elbow plate; the pivot is the shoulder.")
+
+def bone(d, w=5):
+    """A bone: the ink first, then the white that the tint colours, so joints merge."""
+    return [f'<path d="{d}" fill="none" stroke="{INK}" stroke-width="{w + 5}" stroke-linecap="round" stroke-linejoin="round"/>',
+            f'<path d="{d}" fill="none" stroke="#ffffff" stroke-width="{w}" stroke-linecap="round" stroke-linejoin="round"/>']
+
+# ---- Skeleton: a skull with a jaw, a ribcage, bone arms and legs ----
+svg("Skeleton", "SkeletonHead", 72, 70, [
+    f'<path d="M8 34 Q6 4 36 3 Q66 4 64 34 Q64 44 56 48 L54 62 Q36 68 18 62 L16 48 Q8 44 8 34 Z" fill="#ffffff" {S}/>',
+    '<path d="M14 44 Q20 50 22 46 M58 44 Q52 50 50 46" fill="none" stroke="#000000" stroke-width="2" opacity="0.3"/>'],
+    [0.5, 0.04], "A skull with cheekbones and a jaw; the pivot is the neck.")
+teeth = [f'<rect x="13" y="29" width="24" height="9" rx="2.5" fill="#ffffff" {T}/>',
+         '<path d="M19 29 L19 38 M25 29 L25 38 M31 29 L31 38" stroke="#2a1d14" stroke-width="1.6"/>']
+nose_hole = ['<path d="M25 18 L21 25 L29 25 Z" fill="#2a1d14"/>']
+svg("Skeleton", "SkeletonFaceLive", 50, 40, [
+    '<ellipse cx="13" cy="11" rx="8.5" ry="9" fill="#2a1d14"/>', '<ellipse cx="37" cy="11" rx="8.5" ry="9" fill="#2a1d14"/>',
+    '<circle cx="14" cy="11" r="2.8" fill="#ffffff"/>', '<circle cx="36" cy="11" r="2.8" fill="#ffffff"/>',
+    *nose_hole, *teeth], [0.5, 0.5], "Deep eye sockets with small bright pupils, a nose hole and a row of teeth.")
+svg("Skeleton", "SkeletonFaceDead", 50, 40, [
+    '<ellipse cx="13" cy="11" rx="8.5" ry="9" fill="#2a1d14"/>', '<ellipse cx="37" cy="11" rx="8.5" ry="9" fill="#2a1d14"/>',
+    '<path d="M9 7 L17 15 M17 7 L9 15 M33 7 L41 15 M41 7 L33 15" stroke="#ffffff" stroke-width="2.5" stroke-linecap="round"/>',
+    *nose_hole, f'<rect x="13" y="31" width="24" height="8" rx="2.5" fill="#ffffff" {T}/>',
+    '<path d="M19 31 L19 39 M25 31 L25 39 M31 31 L31 39" stroke="#2a1d14" stroke-width="1.6"/>'],
+    [0.5, 0.5], "Crossed-out sockets and the jaw dropped.")
+ribs = "M8 9 Q32 15 56 9 M32 6 L32 56"
+for y in (20, 30, 40):
+    ribs += f" M32 {y} Q12 {y - 3} 13 {y + 7} M32 {y} Q52 {y - 3} 51 {y + 7}"
+svg("Skeleton", "SkeletonTorso", 64, 66, [
+    *bone(ribs, 5),
+    f'<path d="M16 54 Q32 66 48 54 Q42 49 32 52 Q22 49 16 54 Z" fill="#ffffff" {S}/>'],
+    [0.5, 0.06], "A spine, collar bones, three pairs of ribs and a pelvis; the pivot is the hips.")
+svg("Skeleton", "SkeletonArm", 22, 52, [
+    *bone("M11 6 L11 44", 5), f'<circle cx="11" cy="6" r="5" fill="#ffffff" {T}/>'],
+    [0.5, 0.9], "An arm bone with its shoulder knob; the pivot is the shoulder.")
+svg("Skeleton", "SkeletonLeg", 28, 64, [
+    *bone("M14 5 L14 50", 6), f'<circle cx="14" cy="5" r="5" fill="#ffffff" {T}/>',
+    f'<path d="M3 60 Q3 49 14 49 Q27 49 26 60 Z" fill="#ffffff" {S}/>'],
+    [0.5, 0.95], "A leg bone on a bony foot; the pivot is the hip.")
+
+# ---- Witch: a long nose and a wart, a pointed hat whose crown swings, a beard or red hair ----
+svg("Witch", "WitchFaceLive", 48, 40, [
+    '<path d="M6 3 L17 6 M42 3 L31 6" stroke="#1d1d1d" stroke-width="2.5" stroke-linecap="round"/>',
+    *eyes(12, 36, 11, 4.5),
+    f'<path d="M21 11 Q26 12 31 25 Q33 31 26 29 Q24 22 21 17 Z" fill="#86b864" {T}/>',
+    '<circle cx="33" cy="19" r="2" fill="#5f8a44" stroke="#2a1d14" stroke-width="1"/>',
+    '<path d="M10 31 Q24 40 38 31" fill="none" stroke="#3a1d2a" stroke-width="3" stroke-linecap="round"/>',
+    '<path d="M29 34 L30 38 L33 33 Z" fill="#ffffff" stroke="#1d1d1d" stroke-width="1"/>'],
+    [0.5, 0.5], "Sharp brows, a hooked nose with a wart and a crooked grin.")
+svg("Witch", "WitchFaceDead", 48, 40, [
+    *crossed(12, 36, 11),
+    f'<path d="M21 11 Q26 12 31 25 Q33 31 26 29 Q24 22 21 17 Z" fill="#86b864" {T}/>',
+    '<path d="M12 34 L36 34" stroke="#3a1d2a" stroke-width="3" stroke-linecap="round"/>'],
+    [0.5, 0.5], "Crossed-out eyes under the long nose.")
+svg("Witch", "WitchHatBrim", 100, 22, [
+    f'<ellipse cx="50" cy="11" rx="46" ry="8" fill="#ffffff" {S}/>',
+    '<ellipse cx="50" cy="9" rx="30" ry="4" fill="#000000" opacity="0.25"/>'],
+    [0.5, 0.5], "A hat's wide brim.")
+svg("Witch", "WitchHatCrown", 64, 60, [
+    f'<path d="M8 58 Q16 40 24 20 Q30 6 50 2 Q38 12 38 24 Q44 44 56 58 Z" fill="#ffffff" {S}/>',
+    '<path d="M12 50 Q32 56 53 50 L55 56 Q32 62 10 56 Z" fill="#000000" opacity="0.35"/>',
+    f'<rect x="26" y="46" width="12" height="11" rx="1.5" fill="none" stroke="#ffe066" stroke-width="2.5"/>'],
+    [0.5, 0.04], "A pointed crown bent at the tip, with a band and a buckle; the pivot is its base.")
+svg("Witch", "WitchBeard", 54, 48, [
+    f'<path d="M4 6 Q6 2 12 8 Q27 18 42 8 Q48 2 50 6 Q52 30 27 46 Q2 30 4 6 Z" fill="#ffffff" {S}/>',
+    '<path d="M18 22 Q20 32 24 36 M34 22 Q32 32 30 36" fill="none" stroke="#000000" stroke-width="2" opacity="0.25"/>'],
+    [0.5, 0.9], "A long pointed beard below the mouth; the pivot is its top.")
+svg("Witch", "WitchRobe", 74, 80, [
+    f'<path d="M20 4 Q37 0 54 4 Q62 6 62 18 L68 76 L6 76 L12 18 Q12 6 20 4 Z" fill="#ffffff" {S}/>',
+    '<path d="M24 6 Q37 16 50 6" fill="none" stroke="#2a1d14" stroke-width="2.5" stroke-linecap="round"/>',
+    f'<path d="M44 40 Q36 46 40 56 Q32 52 34 44 Q36 38 44 40 Z" fill="#ffe066" {T}/>',
+    '<path d="M8 66 L66 66" stroke="#000000" stroke-width="4" opacity="0.25"/>'],
+    [0.5, 0.24], "A long robe with a moon on it; the pivot is the hips, the hem hangs below them.")
+
+# ---- Wolf: tall ears, a pale muzzle, yellow eyes, a bushy tail ----
+svg("Wolf", "WolfHead", 84, 84, [
+    f'<path d="M14 46 L10 2 L40 26 Z" fill="#ffffff" {S}/>',
+    f'<path d="M70 46 L74 2 L44 26 Z" fill="#ffffff" {S}/>',
+    '<path d="M17 34 L15 14 L30 26 Z M67 34 L69 14 L54 26 Z" fill="#000000" opacity="0.35"/>',
+    f'<path d="M14 56 L2 70 L16 68 L12 78 L26 72 Z M70 56 L82 70 L68 68 L72 78 L58 72 Z" fill="#ffffff" {S}/>',
+    f'<ellipse cx="42" cy="52" rx="31" ry="29" fill="#ffffff" {S}/>',
+    '<path d="M34 26 L42 40 L50 26" fill="none" stroke="#000000" stroke-width="3" opacity="0.25"/>'],
+    [0.5, 0.03], "A head with tall pointed ears and cheek tufts; the pivot is the neck.")
+svg("Wolf", "WolfFaceLive", 60, 48, [
+    '<path d="M6 4 L22 9 M54 4 L38 9" stroke="#1d1d1d" stroke-width="3" stroke-linecap="round"/>',
+    '<ellipse cx="15" cy="14" rx="6" ry="5" fill="#ffd23f" stroke="#1d1d1d" stroke-width="2"/>',
+    '<ellipse cx="45" cy="14" rx="6" ry="5" fill="#ffd23f" stroke="#1d1d1d" stroke-width="2"/>',
+    '<circle cx="15" cy="14" r="2.5" fill="#1d1d1d"/>', '<circle cx="45" cy="14" r="2.5" fill="#1d1d1d"/>',
+    f'<path d="M16 24 Q30 16 44 24 Q48 40 30 46 Q12 40 16 24 Z" fill="#eeeae4" {T}/>',
+    '<ellipse cx="30" cy="25" rx="7" ry="5" fill="#1d1d1d"/>', '<circle cx="28" cy="23.5" r="1.6" fill="#ffffff"/>',
+    '<path d="M20 36 Q25 41 30 36 Q35 41 40 36" fill="none" stroke="#1d1d1d" stroke-width="2.5" stroke-linecap="round"/>',
+    '<path d="M22 37 L23.5 42 L25.5 38 Z M38 37 L36.5 42 L34.5 38 Z" fill="#ffffff" stroke="#1d1d1d" stroke-width="1"/>'],
+    [0.5, 0.55], "Yellow eyes under a frown, a pale muzzle with a big nose and two fangs.")
+svg("Wolf", "WolfFaceDead", 60, 48, [
+    *crossed(15, 45, 14),
+    f'<path d="M16 24 Q30 16 44 24 Q48 40 30 46 Q12 40 16 24 Z" fill="#eeeae4" {T}/>',
+    '<ellipse cx="30" cy="25" rx="7" ry="5" fill="#1d1d1d"/>',
+    '<path d="M20 37 L40 37" stroke="#1d1d1d" stroke-width="2.5" stroke-linecap="round"/>',
+    f'<path d="M32 37 Q34 46 38 44 Q40 40 37 37 Z" fill="#ee6f88" {T}/>'],
+    [0.5, 0.55], "Crossed-out eyes, the tongue out.")
+svg("Wolf", "WolfTail", 36, 70, [
+    f'<path d="M14 68 Q0 40 10 16 Q16 0 26 6 Q36 18 30 42 Q27 56 24 68 Z" fill="#ffffff" {S}/>',
+    '<path d="M12 44 Q18 54 16 64 M20 26 Q26 36 24 48" fill="none" stroke="#000000" stroke-width="2.5" opacity="0.25"/>',
+    '<path d="M11 13 Q17 1 26 6 Q29 10 27 16 Q19 10 11 13 Z" fill="#000000" opacity="0.3"/>'],
+    [0.5, 0.04], "A bushy tail with a dark tip; the pivot is its root.")
+
+# ---- Pig: a round pink head with small ears, a snout, a curly tail ----
+svg("Pig", "PigHead", 80, 70, [
+    f'<path d="M16 30 L8 2 L34 16 Z" fill="#ffffff" {S}/>',
+    f'<path d="M64 30 L72 2 L46 16 Z" fill="#ffffff" {S}/>',
+    '<path d="M16 20 L12 8 L26 16 Z M64 20 L68 8 L54 16 Z" fill="#d05a78" opacity="0.4"/>',
+    f'<ellipse cx="40" cy="38" rx="33" ry="30" fill="#ffffff" {S}/>'],
+    [0.5, 0.04], "A round head with small pointed ears; the pivot is the neck.")
+snout = [f'<ellipse cx="28" cy="26" rx="13" ry="9" fill="#f48aa2" {T}/>',
+         '<ellipse cx="23" cy="26" rx="2.6" ry="4" fill="#7a2a3a"/>', '<ellipse cx="33" cy="26" rx="2.6" ry="4" fill="#7a2a3a"/>']
+svg("Pig", "PigFaceLive", 56, 46, [
+    *eyes(13, 43, 9, 4.5),
+    '<ellipse cx="6" cy="22" rx="5" ry="3.5" fill="#e0507a" opacity="0.45"/>', '<ellipse cx="50" cy="22" rx="5" ry="3.5" fill="#e0507a" opacity="0.45"/>',
+    *snout,
+    '<path d="M18 39 Q28 46 38 39" fill="none" stroke="#8a3b4a" stroke-width="3" stroke-linecap="round"/>'],
+    [0.5, 0.5], "Small eyes, blushing cheeks, a big snout and a smile.")
+svg("Pig", "PigFaceDead", 56, 46, [
+    *crossed(13, 43, 9), *snout,
+    '<path d="M18 40 Q23 36 28 40 Q33 44 38 40" fill="none" stroke="#8a3b4a" stroke-width="3" stroke-linecap="round"/>'],
+    [0.5, 0.5], "Crossed-out eyes over the snout.")
+svg("Pig", "PigTail", 30, 56, [
+    *bone("M15 54 Q11 38 16 24 Q26 13 22 7 Q17 2 12 7 Q10 13 17 14", 4)],
+    [0.5, 0.04], "A curly tail; the pivot is its root.")
+
+# ---- Alien: a big domed head, huge black eyes, antennae that swing ----
+svg("Alien", "AlienHead", 90, 80, [
+    f'<path d="M45 78 Q22 74 12 48 Q3 16 28 6 Q45 0 62 6 Q87 16 78 48 Q68 74 45 78 Z" fill="#ffffff" {S}/>',
+    '<path d="M28 14 Q45 8 62 14" fill="none" stroke="#ffffff" stroke-width="4" stroke-linecap="round" opacity="0.5"/>'],
+    [0.5, 0.03], "A wide domed head tapering to the chin; the pivot is the neck.")
+alien_eye = "M4 10 Q14 2 28 13 Q27 27 15 25 Q4 21 4 10 Z"
+svg("Alien", "AlienFaceLive", 64, 42, [
+    f'<path d="{alien_eye}" fill="#1d1d1d"/>',
+    f'<path d="{alien_eye}" fill="#1d1d1d" transform="translate(64 0) scale(-1 1)"/>',
+    '<ellipse cx="12" cy="11" rx="3.5" ry="2.5" fill="#ffffff"/>', '<ellipse cx="44" cy="11" rx="3.5" ry="2.5" fill="#ffffff"/>',
+    '<path d="M25 34 Q32 39 39 34" fill="none" stroke="#1d3a1d" stroke-width="2.5" stroke-linecap="round"/>'],
+    [0.5, 0.5], "Huge slanted black eyes and a little smile.")
+svg("Alien", "AlienFaceDead", 64, 42, [
+    *crossed(16, 48, 15, 7),
+    '<path d="M24 35 Q28 31 32 35 Q36 39 40 35" fill="none" stroke="#1d3a1d" stroke-width="2.5" stroke-linecap="round"/>'],
+    [0.5, 0.5], "Crossed-out eyes and a wavy mouth.")
+svg("Alien", "AlienAntenna", 18, 42, [
+    f'<path d="M9 40 L9 12" stroke="{INK}" stroke-width="6" stroke-linecap="round"/>',
+    '<path d="M9 40 L9 12" stroke="#ffffff" stroke-width="2.5" stroke-linecap="round"/>',
+    f'<circle cx="9" cy="9" r="6.5" fill="#ffffff" {T}/>'],
+    [0.5, 0.03], "An antenna with a ball on top; the pivot is its root.")
+svg("Alien", "AlienTorso", 68, 66, [
+    f'<rect x="4" y="3" width="60" height="60" rx="17" fill="#ffffff" {S}/>',
+    '<path d="M22 6 Q34 14 46 6" fill="none" stroke="#2a1d14" stroke-width="2.5" stroke-linecap="round"/>',
+    '<rect x="6" y="46" width="56" height="8" fill="#000000" opacity="0.3"/>',
+    f'<circle cx="34" cy="28" r="8" fill="#ffe066" {T}/>',
+    '<ellipse cx="34" cy="28" rx="14" ry="4" fill="none" stroke="#2a1d14" stroke-width="2"/>'],
+    [0.5, 0.06], "A space suit with a belt and a ringed planet; the pivot is the hips.")
+
+# ---- Devil: red with horns, yellow eyes, a goatee, a pointed tail ----
+svg("Devil", "DevilHead", 76, 68, [
+    f'<path d="M12 28 L0 16 L8 44 Z" fill="#ffffff" {S}/>',
+    f'<path d="M64 28 L76 16 L68 44 Z" fill="#ffffff" {S}/>',
+    f'<ellipse cx="38" cy="35" rx="29" ry="31" fill="#ffffff" {S}/>'], [0.5, 0.04], "A head with pointed ears; the pivot is the neck.")
+svg("Devil", "DevilHorns", 74, 32, [
+    f'<path d="M18 30 Q4 18 8 2 Q16 16 30 22 Z" fill="#ffffff" {S}/>',
+    f'<path d="M56 30 Q70 18 66 2 Q58 16 44 22 Z" fill="#ffffff" {S}/>'],
+    [0.5, 0.1], "Two curved horns.")
+devil_eyes = ['<path d="M5 5 L19 10 M43 5 L29 10" stroke="#1d1d1d" stroke-width="3" stroke-linecap="round"/>']
+svg("Devil", "DevilFaceLive", 48, 36, [
+    *devil_eyes,
+    '<ellipse cx="12" cy="14" rx="5" ry="4.5" fill="#ffd23f" stroke="#1d1d1d" stroke-width="2"/>',
+    '<ellipse cx="36" cy="14" rx="5" ry="4.5" fill="#ffd23f" stroke="#1d1d1d" stroke-width="2"/>',
+    '<ellipse cx="12" cy="14" rx="1.6" ry="3.5" fill="#1d1d1d"/>', '<ellipse cx="36" cy="14" rx="1.6" ry="3.5" fill="#1d1d1d"/>',
+    '<path d="M11 24 Q24 33 37 22" fill="#5a1010" stroke="#1d1d1d" stroke-width="2.5" stroke-linejoin="round"/>',
+    '<path d="M15 25 L17 30 L19 26 Z M30 26 L32 30 L33 24.5 Z" fill="#ffffff" stroke="#1d1d1d" stroke-width="1"/>'],
+    [0.5, 0.5], "Yellow eyes with slit pupils under slanted brows and a sly grin with fangs.")
+svg("Devil", "DevilFaceDead", 48, 36, [
+    *crossed(12, 36, 14),
+    '<path d="M14 28 Q24 24 34 28" fill="none" stroke="#1d1d1d" stroke-width="3" stroke-linecap="round"/>'],
+    [0.5, 0.5], "Crossed-out eyes and a sulk.")
+svg("Devil", "DevilGoatee", 24, 26, [
+    f'<path d="M4 4 Q12 8 20 4 Q20 16 12 24 Q4 16 4 4 Z" fill="#ffffff" {S}/>'],
+    [0.5, 0.9], "A pointed goatee; the pivot is its top.")
+svg("Devil", "DevilTail", 34, 74, [
+    *bone("M10 72 Q2 46 14 30 Q24 18 20 10", 4),
+    f'<path d="M20 1 L31 12 L22 12 L18 21 L11 9 Z" fill="#ffffff" {S}/>'],
+    [0.3, 0.03], "A thin tail ending in an arrowhead; the pivot is its root.")
+
+# ---- Angel: golden curls, a halo that floats level, wings that flap ----
+svg("Angel", "AngelCurls", 72, 40, [
+    "".join(f'<circle cx="{x}" cy="{y}" r="{r}" fill="#ffffff" {S}/>' for x, y, r in
+            ((10, 30, 8), (14, 17, 9), (26, 9, 9), (40, 7, 9), (54, 10, 9), (62, 21, 8), (64, 32, 7), (36, 16, 9)))],
+    [0.5, 0.2], "Golden curls.")
+svg("Angel", "AngelHalo", 54, 20, [
+    f'<ellipse cx="27" cy="10" rx="23" ry="6" fill="none" stroke="{INK}" stroke-width="8"/>',
+    '<ellipse cx="27" cy="10" rx="23" ry="6" fill="none" stroke="#ffffff" stroke-width="4"/>'],
+    [0.5, 0.5], "A halo.")
+svg("Angel", "AngelWing", 58, 72, [
+    f'<path d="M54 18 Q32 0 6 6 Q1 20 8 30 Q3 42 12 50 Q10 62 24 68 Q38 62 44 50 Q56 38 54 18 Z" fill="#ffffff" {S}/>',
+    '<path d="M46 22 Q28 20 10 28 M44 34 Q30 38 14 48 M42 46 Q34 54 26 64" fill="none" stroke="#2a1d14" stroke-width="2" stroke-linecap="round" opacity="0.45"/>'],
+    [0.92, 0.76], "A feathered wing, the left one; the pivot is its root on the back.")
+
+# ---- Monkey: round side ears, a peach face, a long curling tail ----
+svg("Monkey", "MonkeyHead", 92, 70, [
+    f'<circle cx="12" cy="34" r="11" fill="#ffffff" {S}/>',
+    f'<circle cx="80" cy="34" r="11" fill="#ffffff" {S}/>',
+    f'<ellipse cx="46" cy="36" rx="32" ry="31" fill="#ffffff" {S}/>',
+    '<path d="M38 8 Q42 2 46 8 Q50 2 54 8" fill="none" stroke="#000000" stroke-width="2.5" opacity="0.3"/>'],
+    [0.5, 0.04], "A round head with round ears at its sides; the pivot is the neck.")
+monkey_face = [
+    '<circle cx="12" cy="24" r="6" fill="#f0c8a0"/>', '<circle cx="80" cy="24" r="6" fill="#f0c8a0"/>',
+    f'<path d="M46 12 Q38 2 28 6 Q18 12 23 26 Q17 40 30 47 Q46 53 62 47 Q75 40 69 26 Q74 12 64 6 Q54 2 46 12 Z" fill="#f0c8a0" {T}/>',
+    '<circle cx="43" cy="29" r="1.8" fill="#2a1d14"/>', '<circle cx="49" cy="29" r="1.8" fill="#2a1d14"/>']
+svg("Monkey", "MonkeyFaceLive", 92, 52, [
+    *monkey_face, *eyes(36, 56, 18, 4.5),
+    '<path d="M32 36 Q46 48 60 36" fill="#7a2a2a" stroke="#2a1d14" stroke-width="2.5" stroke-linejoin="round"/>'],
+    [0.5, 0.5], "Inner ears and a peach face: eyes, nostrils and a wide grin.")
+svg("Monkey", "MonkeyFaceDead", 92, 52, [
+    *monkey_face, *crossed(36, 56, 18),
+    '<path d="M34 40 Q46 34 58 40" fill="none" stroke="#2a1d14" stroke-width="3" stroke-linecap="round"/>'],
+    [0.5, 0.5], "Crossed-out eyes and a frown.")
+svg("Monkey", "MonkeyTail", 40, 82, [
+    *bone("M20 80 Q6 58 20 42 Q34 26 24 12 Q18 3 10 9 Q6 15 14 17", 5)],
+    [0.5, 0.03], "A long tail curling at its end; the pivot is its root.")
 print("ok")
