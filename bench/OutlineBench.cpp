@@ -26,10 +26,30 @@ namespace {
 constexpr int kWidth = 540, kHeight = 960;
 double g_plainSeconds = 0;  // mean frame of the plain level, for the outlined run's ratio
 
+// Times the drawing (the rasteriser's calls and the driver's work they queue) apart from the
+// frame's logic and draw-list building, so the benchmark says where an outlined frame's time goes.
+class TimedBackend : public engine::IRenderBackend {
+public:
+    explicit TimedBackend(engine::SdlRenderBackend& inner) : _inner(inner) {}
+    void Draw(const engine::DrawList& list) override {
+        const auto start = std::chrono::steady_clock::now();
+        _inner.Draw(list);
+        Seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        Quads += static_cast<double>(list.Items.size());
+        Batches += _inner.GetRasterizer().GetLastBatchCount();
+    }
+    void Reset() { Seconds = Quads = Batches = 0; }
+    double Seconds = 0, Quads = 0, Batches = 0;
+
+private:
+    engine::SdlRenderBackend& _inner;
+};
+
 struct OutlinedLevel {
     roomhop::bench::TowerLevel Level;
     std::unique_ptr<engine::SdlVideo> Video;
     std::unique_ptr<engine::SdlRenderBackend> Backend;
+    std::unique_ptr<TimedBackend> Timed;
     std::string Error;
     int Copies = 0;
     int SpriteOutlines = 0;
@@ -44,7 +64,8 @@ struct OutlinedLevel {
         Level.engine->GetScreen().Width = kWidth;
         Level.engine->GetScreen().Height = kHeight;
         Backend = std::make_unique<engine::SdlRenderBackend>(*Video, engine::FontLocator::Find());
-        Level.engine->SetRenderBackend(Backend.get());
+        Timed = std::make_unique<TimedBackend>(*Backend);
+        Level.engine->SetRenderBackend(Timed.get());
         engine::Scene& scene = Level.engine->GetScene();
         scene.CreateObject("OutlineController").AddComponent<roomhop::OutlineController>();
         Level.Build();
@@ -96,11 +117,14 @@ struct OutlinedLevel {
     }
     void Frame() {
         Level.engine->Frame(1.0f / 60);
+        const auto start = std::chrono::steady_clock::now();
         Uint32 pixel = 0;
         const SDL_Rect one{0, 0, 1, 1};
         SDL_RenderReadPixels(Video->GetRenderer(), &one, SDL_PIXELFORMAT_ARGB8888, &pixel, 4);
         benchmark::DoNotOptimize(pixel);
+        WaitSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
+    double WaitSeconds = 0;
 };
 
 void BM_OutlineLevelFrame(benchmark::State& state) {
@@ -109,13 +133,24 @@ void BM_OutlineLevelFrame(benchmark::State& state) {
     if (!s.Ready(state)) return;
     double total = 0;
     int64_t frames = 0;
+    s.Timed->Reset();
+    s.WaitSeconds = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         s.Frame();
-        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const auto end = std::chrono::steady_clock::now();
+        total += std::chrono::duration<double>(end - start).count();
         ++frames;
     }
     const double mean = frames ? total / frames : 0;
+    const double n = frames ? double(frames) : 1;
+    // Per frame, in milliseconds: the rasteriser's calls, the wait for the last pixel, and the
+    // rest (logic and draw-list building); then what was drawn and in how many calls.
+    state.counters["drawMs"] = s.Timed->Seconds / n * 1e3;
+    state.counters["waitMs"] = s.WaitSeconds / n * 1e3;
+    state.counters["logicMs"] = (total - s.Timed->Seconds - s.WaitSeconds) / n * 1e3;
+    state.counters["items"] = s.Timed->Quads / n;
+    state.counters["batches"] = s.Timed->Batches / n;
     if (!outlined) g_plainSeconds = mean;
     state.counters["copies"] = s.Copies;
     state.counters["spriteOutlines"] = s.SpriteOutlines;
