@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -156,6 +157,54 @@ void BM_OutlineLevelFrame(benchmark::State& state) {
     state.counters["spriteOutlines"] = s.SpriteOutlines;
     if (outlined && g_plainSeconds > 0) state.counters["ratio"] = mean / g_plainSeconds;
 }
+// Both in one level, frame blocks taking turns: the outlines switched off (the copies hidden,
+// their shadows stopped, the sprite outlines hidden) then on, the first frames after each switch
+// left out. The shared machine's load then falls on both alike; "ratio" is median over median.
+void BM_OutlineInterleaved(benchmark::State& state) {
+    OutlinedLevel s(true);
+    if (!s.Ready(state)) return;
+    engine::Scene& scene = s.Level.engine->GetScene();
+    const auto shadows = scene.FindAll<roomhop::OutlineAnimatorShadow>(true);
+    std::vector<engine::SceneObject*> spriteOutlines;
+    scene.ForEachObject(
+        [&](engine::SceneObject& o) {
+            if (o.GetName() == "Outline" && o.GetComponent<engine::SpriteRenderer>())
+                spriteOutlines.push_back(&o);
+        },
+        true);
+    const auto show = [&](bool on) {
+        for (auto* shadow : shadows) {
+            shadow->Show(on);
+            shadow->SetEnabled(on);
+        }
+        for (auto* o : spriteOutlines)
+            o->SetActive(on);
+    };
+    constexpr int kBlock = 24, kSettle = 4;
+    std::vector<double> times[2];
+    int frame = 0;
+    for (auto _ : state) {
+        const bool on = (frame / kBlock) % 2 == 1;
+        if (frame % kBlock == 0) show(on);
+        const auto start = std::chrono::steady_clock::now();
+        s.Frame();
+        const double t = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (frame % kBlock >= kSettle) times[on].push_back(t);
+        ++frame;
+    }
+    show(true);
+    const auto median = [](std::vector<double>& v) {
+        if (v.empty()) return 0.0;
+        std::nth_element(v.begin(), v.begin() + std::ptrdiff_t(v.size() / 2), v.end());
+        return v[v.size() / 2];
+    };
+    const double plain = median(times[0]), outlined = median(times[1]);
+    state.counters["plainMs"] = plain * 1e3;
+    state.counters["outlinedMs"] = outlined * 1e3;
+    if (plain > 0) state.counters["ratio"] = outlined / plain;
+}
+BENCHMARK(BM_OutlineInterleaved)->Unit(benchmark::kMillisecond)->MinTime(4.0);
+
 // The plain level first, so the outlined one has its figure to compare with.
 BENCHMARK(BM_OutlineLevelFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
