@@ -11,6 +11,8 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/templates/Instantiate.h"
 #include "game/characters/CharacterRiggedModel.h"
+#include "game/characters/NoPhysicJoint.h"
+#include "game/characters/body.h"
 
 namespace roomhop {
 namespace {
@@ -29,6 +31,40 @@ void MatchAnimator(const engine::SceneObject& part, engine::SceneObject& copy) {
     target->Play(source->CurrentState());
     if (source->GetStateTime() > 0)
         target->Advance(float(source->GetStateTime() / std::max(source->GetSpeed(), 1e-3f)));
+}
+
+// Pairs every object below a part with the same object in its fresh copy (same shape, walked in
+// step), so the copy can take the part's pose bone by bone.
+template <class Bone>
+void PairBones(engine::SceneObject& from, engine::SceneObject& to, std::vector<Bone>& out) {
+    const auto& a = from.GetChildren();
+    const auto& b = to.GetChildren();
+    for (size_t i = 0; i < a.size() && i < b.size(); ++i) {
+        out.push_back({a[i].get(), b[i].get(), a[i]->GetComponent<engine::SpriteRenderer>(),
+                       b[i]->GetComponent<engine::SpriteRenderer>()});
+        PairBones(*a[i], *b[i], out);
+    }
+}
+
+// The copy is posed from its part: whatever would move it on its own stands still. The animator
+// stays, stopped, so it still knows the state it was told to play.
+void StopPoseDrivers(engine::SceneObject& copy) {
+    for (auto* a : copy.GetComponentsInChildren<engine::Animator>(true))
+        a->SetEnabled(false);
+    for (auto* b : copy.GetComponentsInChildren<body>(true))
+        b->SetEnabled(false);
+    for (auto* j : copy.GetComponentsInChildren<NoPhysicJoint>(true))
+        j->SetEnabled(false);
+}
+
+// Black over black blends the same in any order, so the copies' draw order among themselves
+// shows nothing: ranking their renderers by sprite brings every copy's same sprite into one run
+// (one batch) instead of alternating sprites copy by copy.
+int SpriteRank(std::vector<const engine::Sprite*>& seen, const engine::Sprite* sprite) {
+    const auto it = std::find(seen.begin(), seen.end(), sprite);
+    if (it != seen.end()) return int(it - seen.begin());
+    seen.push_back(sprite);
+    return int(seen.size()) - 1;
 }
 
 }  // namespace
@@ -63,35 +99,48 @@ void OutlineAnimatorShadow::OnCreate() {
         ct.SetLocalScale(glm::vec3(1));
         ct.SetLocalRotation(glm::quat(1, 0, 0, 0));
         ct.SetLocalPosition(glm::vec3(0));
-        // One block for the four copies rather than one each: all black, their order among
-        // themselves shows nothing, and drawn together the same sprite of each copy comes in a
-        // run, one batch instead of four.
+        // One block for the four copies rather than one each (a copy comes without the part's
+        // own group): all black, their order among themselves shows nothing, and drawn together
+        // the same sprite of each copy comes in a run, one batch instead of four.
         SetGroupOrder(container, kCopyOrder);
         CurrentView view{part, &container, {}};
+        std::vector<Bone> bones;
+        std::vector<const engine::Sprite*> sprites;
         for (const Outline& entry : _outlines) {
             engine::SceneObject& copy =
                 engine::Instantiate(scene, *part, engine::Placement::Under(container));
+            if (auto* group = copy.GetComponent<engine::SortingGroup>()) scene.DestroyImmediate(*group);
             Outline made{entry.Size, entry.Offset, &copy};
             // Every renderer, shown or not: parts that an animation shows later (tears, hearts)
             // must come up black too.
-            for (engine::SpriteRenderer* r : copy.GetComponentsInChildren<engine::SpriteRenderer>(true))
+            for (engine::SpriteRenderer* r : copy.GetComponentsInChildren<engine::SpriteRenderer>(true)) {
                 r->SetColor(engine::Color::Black());
+                r->SetSortingOrder(SpriteRank(sprites, r->GetSprite().get()));
+            }
             MatchAnimator(*part, copy);
+            StopPoseDrivers(copy);
+            PairBones(*part, copy, bones);
             view.Outlines.push_back(made);
         }
-        Follow(view);
+        Follow(view, bones);
         _views.push_back(std::move(view));
+        _bones.push_back(std::move(bones));
     }
 }
 
-void OutlineAnimatorShadow::Follow(const CurrentView& view) const {
+void OutlineAnimatorShadow::Follow(const CurrentView& view, const std::vector<Bone>& bones) const {
     engine::SceneObject* original = view.Original.Get();
     engine::SceneObject* container = view.Obj.Get();
     if (!original || !container) return;
-    // The part's position in the containers' space, computed once for its four copies; written
-    // only when it changed, so a still part leaves its copies' world matrices as they are.
+    // The part's position in the containers' space, computed once for its four copies. Every
+    // value is written only when it changed, so what stood still keeps its world matrix.
+    const engine::Transform& from = original->GetTransform();
+    const engine::Transform& space = container->GetTransform();
+    const bool sameSpace = space.GetLocalPosition() == glm::vec3(0) &&
+                           space.GetLocalScale() == glm::vec3(1) &&
+                           space.GetLocalRotation() == glm::quat(1, 0, 0, 0);
     const glm::vec3 at =
-        container->GetTransform().InverseTransformPoint(original->GetTransform().GetPosition());
+        sameSpace ? from.GetLocalPosition() : space.InverseTransformPoint(from.GetPosition());
     const bool shown = original->IsActiveSelf();
     for (const Outline& copy : view.Outlines) {
         engine::SceneObject* obj = copy.Obj.Get();
@@ -99,14 +148,32 @@ void OutlineAnimatorShadow::Follow(const CurrentView& view) const {
         engine::Transform& t = obj->GetTransform();
         if (t.GetLocalScale() != copy.Size) t.SetLocalScale(copy.Size);
         if (t.GetLocalPosition() != at + copy.Offset) t.SetLocalPosition(at + copy.Offset);
+        if (sameSpace && t.GetLocalRotation() != from.GetLocalRotation())
+            t.SetLocalRotation(from.GetLocalRotation());
         // A skin change shows another part: its copies come and go with it.
         if (obj->IsActiveSelf() != shown) obj->SetActive(shown);
+    }
+    if (!shown || !container->IsActiveSelf()) return;  // the pose of what is not drawn can wait
+    for (const Bone& bone : bones) {
+        engine::SceneObject* a = bone.From.Get();
+        engine::SceneObject* b = bone.To.Get();
+        if (!a || !b) continue;
+        if (b->IsActiveSelf() != a->IsActiveSelf()) b->SetActive(a->IsActiveSelf());
+        if (!a->IsActiveSelf()) continue;
+        const engine::Transform& f = a->GetTransform();
+        engine::Transform& t = b->GetTransform();
+        if (t.GetLocalPosition() != f.GetLocalPosition()) t.SetLocalPosition(f.GetLocalPosition());
+        if (t.GetLocalRotation() != f.GetLocalRotation()) t.SetLocalRotation(f.GetLocalRotation());
+        if (t.GetLocalScale() != f.GetLocalScale()) t.SetLocalScale(f.GetLocalScale());
+        const engine::SpriteRenderer* fs = bone.FromSprite.Get();
+        engine::SpriteRenderer* ts = bone.ToSprite.Get();
+        if (fs && ts && ts->GetSprite() != fs->GetSprite()) ts->SetSprite(fs->GetSprite());
     }
 }
 
 void OutlineAnimatorShadow::OnAfterFrame() {
-    for (const CurrentView& view : _views)
-        Follow(view);
+    for (size_t i = 0; i < _views.size(); ++i)
+        Follow(_views[i], _bones[i]);
 }
 
 void OutlineAnimatorShadow::Show(bool b) {

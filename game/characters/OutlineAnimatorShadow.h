@@ -1,8 +1,10 @@
 #pragma once
 // The shadow outline of an animated look: for every part (direct child) of the look, four black
 // copies shifted 0.05 units left, right, up and down, drawn behind the part (the copies' container
-// is a sorting group of order 0 against the part's 1). The copies play every state the model starts, in the
-// same frame, and follow the parts' placement (and whether they are shown) after each frame's updates.
+// is a sorting group of order 0 against the part's 1). The copies play every state the model
+// starts, in the same frame, and after each frame's updates take the part's evaluated pose (every
+// bone's placement, shown state and sprite), its placement and whether it is shown: their own
+// animators, wobbles and swings stand still, so a copy costs no clip sampling of its own.
 #include <string>
 #include <vector>
 
@@ -13,7 +15,8 @@
 
 namespace engine {
 class SceneObject;
-}
+class SpriteRenderer;
+}  // namespace engine
 
 namespace roomhop {
 
@@ -49,12 +52,21 @@ protected:
     void OnDestroy() override;
 
 private:
+    // A bone of the part and the same bone in one of its copies.
+    struct Bone {
+        engine::Ref<engine::SceneObject> From;
+        engine::Ref<engine::SceneObject> To;
+        engine::Ref<engine::SpriteRenderer> FromSprite;
+        engine::Ref<engine::SpriteRenderer> ToSprite;
+    };
+
     void OnPlayAnimation(const std::string& a);
     void OnResetAnimation();
-    void Follow(const CurrentView& view) const;
+    void Follow(const CurrentView& view, const std::vector<Bone>& bones) const;
 
     engine::Ref<CharacterRiggedModel> _riggedCharacter;
     std::vector<CurrentView> _views;
+    std::vector<std::vector<Bone>> _bones;  // per view: every copy's bones below its root
     std::vector<Outline> _outlines;
 };
 
