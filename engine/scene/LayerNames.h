@@ -1,6 +1,7 @@
 #pragma once
 // The project's render layers by name: the fixed ones of Layers and the ones the game's look
-// needs ("Outline": sprite outlines drawn behind the characters). A camera's culling mask and an
+// needs ("Outline": sprite outlines drawn behind the characters; "Effects": world effects the
+// effects overlay draws above the windows, which the main camera leaves out). A camera's culling mask and an
 // object's layer speak of them by number; templates and game code may look them up by name.
 #include <string_view>
 
@@ -10,6 +11,7 @@ namespace engine {
 
 struct LayerNames {
     static constexpr int Outline = 8;
+    static constexpr int Effects = 9;
 
     // The layer of that name, or -1 when the project has none.
     static constexpr int NameToLayer(std::string_view name) {
@@ -36,6 +38,7 @@ private:
         {"Water", 4},
         {"UI", Layers::UI},
         {"Outline", Outline},
+        {"Effects", Effects},
     };
 };
 

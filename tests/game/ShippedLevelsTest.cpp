@@ -16,6 +16,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/runtime/Engine.h"
+#include "engine/scene/LayerNames.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/templates/Instantiate.h"
@@ -192,6 +193,20 @@ TEST_F(ShippedLevels, EveryCatalogueLevelLoadsCleanlyWithTheGoalOfItsStage) {
         EXPECT_EQ(controller->CurrentChunk()->TowerIndex, 0);
     }
     EXPECT_EQ(log.Errors(), std::vector<std::string>{});
+}
+
+// The main camera draws the outlines behind the characters but leaves the effects to the overlay
+// that draws them above the windows; the two layers must not be one.
+TEST_F(ShippedLevels, TheMainCameraDrawsOutlinesAndLeavesEffectsToTheOverlay) {
+    Boot();
+    ASSERT_NE(engine::LayerNames::Outline, engine::LayerNames::Effects);
+    const unsigned main = engine::Camera::GetMain(engine->GetScene())->GetCullingMask();
+    EXPECT_TRUE(main & (1u << engine::LayerNames::Outline));
+    EXPECT_FALSE(main & (1u << engine::LayerNames::Effects));
+    const auto confetti = engine->GetResources().Load<engine::Template>("Game/Prefabs/Effects/Confetti");
+    ASSERT_NE(confetti, nullptr);
+    for (const auto& part : confetti->GetRoot().GetChildren())
+        EXPECT_EQ(part->GetLayer(), engine::LayerNames::Effects) << part->GetName();
 }
 
 // A lone tower stands in the middle of the view; with more towers the camera looks half a tower

@@ -4,6 +4,7 @@
 #include "engine/particles/ParticleSystem.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/LayerNames.h"
 #include "engine/templates/Instantiate.h"
 #include "engine/templates/Template.h"
 #include "engine/ui/Canvas.h"
@@ -15,7 +16,7 @@
 namespace roomhop::test {
 namespace {
 
-constexpr int EffectsLayer = 8;
+constexpr int EffectsLayer = engine::LayerNames::Effects;
 
 // The shipped effects overlay draws what its camera sees on the effects layer through a render
 // texture on a raw image above every window, lined up with the main camera's view.
