@@ -9,6 +9,8 @@
 
 #include <cctype>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <set>
 #include <string>
@@ -16,6 +18,7 @@
 
 #include "TowerLevel.h"
 #include "engine/platform/FontLocator.h"
+#include "engine/platform/Screenshot.h"
 #include "engine/platform/SdlRenderBackend.h"
 #include "engine/platform/SdlVideo.h"
 #include "engine/render/DrawList.h"
@@ -114,6 +117,13 @@ struct DrawnTowerLevel {
             Count();
         }
         Finish();
+        // To look at what is measured: ROOMHOP_TOWER_SHOT=file.png writes the frame.
+        if (const char* shot = std::getenv("ROOMHOP_TOWER_SHOT")) {
+            Backend->GetRasterizer().Draw(Level.engine->GetDrawList());
+            std::string error;
+            if (!engine::Screenshot::SavePng(Video->GetRenderer(), shot, error))
+                std::fprintf(stderr, "cannot write %s: %s\n", shot, error.c_str());
+        }
     }
     ~DrawnTowerLevel() {
         if (Level.engine) Level.engine->SetRenderBackend(nullptr);

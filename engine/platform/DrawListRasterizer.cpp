@@ -137,15 +137,17 @@ void DrawListRasterizer::PrefetchSpriteTextures(const DrawList& list) {
     _textures.Prefetch(_requests);
 }
 
-SDL_Texture* DrawListRasterizer::SpriteTexture(const DrawItem& item, const DrawnSize& size) {
+TextureCache::Entry DrawListRasterizer::SpriteTexture(const DrawItem& item, const DrawnSize& size) {
     const Sprite& sprite = *item.SpriteRef;
     if (_lastSprite.SpriteRef == &sprite && _lastSprite.Step == size.Step) return _lastSprite.Texture;
-    SDL_Texture* texture = sprite.GetTexture() ? _textures.GetPixels(sprite.GetTexture())
-                           : size.Scale > 0    ? _textures
-                                                  .GetScaled(sprite.GetFile(), sprite.GetImageWidth(),
-                                                             sprite.GetImageHeight(), size.Scale)
-                                                  .Texture
-                                            : _textures.Get(sprite.GetFile()).Texture;
+    TextureCache::Entry texture;
+    if (sprite.GetTexture()) {
+        texture.Texture = _textures.GetPixels(sprite.GetTexture());
+    } else {
+        texture = size.Scale > 0 ? _textures.GetScaled(sprite.GetFile(), sprite.GetImageWidth(),
+                                                       sprite.GetImageHeight(), size.Scale)
+                                 : _textures.Get(sprite.GetFile());
+    }
     _lastSprite = {&sprite, size.Step, texture};
     return texture;
 }
@@ -389,15 +391,26 @@ void DrawListRasterizer::Draw(const DrawList& list) {
                 continue;
             }
             SDL_Texture* texture = nullptr;
+            // SDL refuses a whole geometry call when a UV lies outside 0..1, and on an atlas page
+            // it would show a neighbour: such UVs are held to the image's edges.
+            glm::vec2 uvs[4];
+            for (int k = 0; k < 4; ++k)
+                uvs[k] = glm::clamp(item->Uvs[k], glm::vec2(0), glm::vec2(1));
             if (item->SpriteRef) {
-                texture = SpriteTexture(*item, _sizes[size_t(item - list.Items.data())]);
-                if (!texture) continue;  // unreadable image: logged once by the cache
+                const TextureCache::Entry entry =
+                    SpriteTexture(*item, _sizes[size_t(item - list.Items.data())]);
+                if (!entry.Texture) continue;  // unreadable image: logged once by the cache
+                if (entry.InAtlas())
+                    for (auto& uv : uvs)
+                        uv = {entry.U0 + uv.x * (entry.U1 - entry.U0),
+                              entry.V0 + uv.y * (entry.V1 - entry.V0)};
+                texture = entry.Texture;
             } else if (item->TextureRef) {
                 texture = RenderTextureFor(*item->TextureRef);
                 if (!texture || texture == target) continue;  // cannot sample what is being drawn
             }
             Use(texture, clipped, clip);
-            AddQuad(item->Corners, item->Uvs, item->Tint);
+            AddQuad(item->Corners, uvs, item->Tint);
         }
     }
     Flush();

@@ -3,8 +3,10 @@
 // SDL_RenderGeometry, batched by texture and clip: a quad joins an earlier open batch of its
 // texture and clip when nothing drawn since covers any of its pixels, so textures that alternate
 // (a rig's parts, unit after unit) cost one call each and the picture stays the same pixel for
-// pixel. Texts are laid out into glyph quads from the glyph atlas of their font. Render textures are made on
-// first use, keyed by their object id, and dropped when released or gone.
+// pixel. Small sprites come from shared atlas pages (their UVs mapped into their rectangle), so
+// a rig's parts are one texture to the batches. Texts are laid out into glyph quads from the glyph atlas of
+// their font. Render textures are made on first use, keyed by their object id, and dropped when released or
+// gone.
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -93,7 +95,8 @@ private:
         float Scale = 0;
         int Step = 0;
     };
-    SDL_Texture* SpriteTexture(const DrawItem& item, const DrawnSize& size);
+    // The sprite's texture and where in it the sprite lies (an atlas page's rectangle, or all).
+    TextureCache::Entry SpriteTexture(const DrawItem& item, const DrawnSize& size);
     // Works out every sprite item's drawn size (kept in _sizes for drawing) and rasterises, side
     // by side, the vector sprites the list draws that have no texture yet.
     void PrefetchSpriteTextures(const DrawList& list);
@@ -108,7 +111,7 @@ private:
     struct LastSprite {
         const Sprite* SpriteRef = nullptr;
         int Step = 0;
-        SDL_Texture* Texture = nullptr;
+        TextureCache::Entry Texture;
     } _lastSprite;
     std::vector<TextureCache::ScaledRequest> _requests;
     std::vector<DrawnSize> _sizes;  // per item of the list being drawn

@@ -40,8 +40,11 @@ TextureCache::~TextureCache() {
 
 void TextureCache::Clear() {
     for (auto& [key, entry] : _entries)
-        if (entry.Texture) SDL_DestroyTexture(entry.Texture);
+        if (entry.Texture && !entry.InAtlas()) SDL_DestroyTexture(entry.Texture);
     _entries.clear();
+    for (Page& page : _pages)
+        SDL_DestroyTexture(page.Texture);
+    _pages.clear();
     for (auto& [id, entry] : _pixelEntries)
         if (entry.Texture) SDL_DestroyTexture(entry.Texture);
     _pixelEntries.clear();
@@ -190,8 +193,60 @@ TextureCache::Pixels TextureCache::Decode(const std::filesystem::path& file, boo
     return pixels;
 }
 
+bool TextureCache::PlaceInAtlas(SDL_Surface* surface, Entry& entry) {
+    const int w = surface->w, h = surface->h;
+    if (w > _atlasMaxSide || h > _atlasMaxSide) return false;
+    const int pw = w + 2, ph = h + 2;  // a pixel of border all round
+    auto fits = [&](Page& page) {
+        if (page.ShelfX + pw > kAtlasPageSide) {
+            page.ShelfY += page.ShelfHeight;
+            page.ShelfX = page.ShelfHeight = 0;
+        }
+        return page.ShelfY + ph <= kAtlasPageSide;
+    };
+    if (_pages.empty() || !fits(_pages.back())) {
+        Page page;
+        page.Texture = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                                         kAtlasPageSide, kAtlasPageSide);
+        if (!page.Texture) return false;
+        SDL_SetTextureBlendMode(page.Texture, SDL_BLENDMODE_BLEND);
+        // Defined pixels everywhere, though nothing reads outside the images and their borders.
+        const std::vector<Uint32> clear(size_t(kAtlasPageSide) * kAtlasPageSide, 0);
+        SDL_UpdateTexture(page.Texture, nullptr, clear.data(), kAtlasPageSide * 4);
+        _pages.push_back(page);
+    }
+    Page& page = _pages.back();
+    // The image with its edge rows and columns repeated once outside it.
+    std::vector<Uint32> padded(size_t(pw) * ph);
+    for (int y = 0; y < ph; ++y) {
+        const int sy = std::clamp(y - 1, 0, h - 1);
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) +
+                                                          size_t(sy) * surface->pitch);
+        for (int x = 0; x < pw; ++x)
+            padded[size_t(y) * pw + x] = row[std::clamp(x - 1, 0, w - 1)];
+    }
+    const SDL_Rect at{page.ShelfX, page.ShelfY, pw, ph};
+    if (SDL_UpdateTexture(page.Texture, &at, padded.data(), pw * 4) != 0) return false;
+    entry.Texture = page.Texture;
+    constexpr float side = kAtlasPageSide;
+    entry.U0 = (at.x + 1) / side;
+    entry.V0 = (at.y + 1) / side;
+    entry.U1 = (at.x + 1 + w) / side;
+    entry.V1 = (at.y + 1 + h) / side;
+    page.ShelfX += pw;
+    page.ShelfHeight = std::max(page.ShelfHeight, ph);
+    return true;
+}
+
 TextureCache::Entry TextureCache::Upload(const std::filesystem::path& file, Pixels& pixels) {
     Entry entry;
+    if (SDL_Surface* surface = pixels.Surface; surface && PlaceInAtlas(surface, entry)) {
+        entry.Width = surface->w;
+        entry.Height = surface->h;
+        SDL_FreeSurface(surface);
+        pixels.Surface = nullptr;
+        return entry;
+    }
     if (SDL_Surface* surface = pixels.Surface) {
         entry.Texture = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
                                           surface->w, surface->h);

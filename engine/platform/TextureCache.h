@@ -1,7 +1,10 @@
 #pragma once
 // GPU textures made from image files, cached per file and resolution. PNGs load once at their
 // own size; SVGs are rasterised at the size they are drawn at, rounded up to a coarse step so a
-// sprite that pulses in a tween does not fill the cache with near-identical copies.
+// sprite that pulses in a tween does not fill the cache with near-identical copies. Small images
+// share atlas pages, so a rig's parts and a room's pieces draw from one texture and batch into
+// one geometry call.
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -13,6 +16,7 @@
 
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Surface;
 
 namespace engine {
 
@@ -22,8 +26,13 @@ class TextureCache {
 public:
     struct Entry {
         SDL_Texture* Texture = nullptr;
-        int Width = 0;  // texture size in pixels
+        int Width = 0;  // the image's size in pixels
         int Height = 0;
+        // Where the image lies in Texture (0..1 each way): all of it, or its rectangle on an atlas
+        // page, inside a border repeating its edge pixels, so linear filtering at its edges reads
+        // what a texture of its own would (clamped to the edge).
+        float U0 = 0, V0 = 0, U1 = 1, V1 = 1;
+        bool InAtlas() const { return U0 != 0 || V0 != 0 || U1 != 1 || V1 != 1; }
     };
     // A vector image of ImageWidth x ImageHeight (its own size) drawn Scale times that size.
     struct ScaledRequest {
@@ -50,6 +59,12 @@ public:
     // thread, the renderer's. Afterwards GetScaled finds them; failures are cached and logged as
     // GetScaled would.
     void Prefetch(const std::vector<ScaledRequest>& requests);
+    // Atlas pages are this many pixels a side; images up to kAtlasMaxSide a side go on them.
+    static constexpr int kAtlasPageSide = 512;
+    static constexpr int kAtlasMaxSide = 192;
+    size_t GetAtlasPageCount() const { return _pages.size(); }
+    // The largest side put on a page from now on; 0 gives every image a texture of its own.
+    void SetAtlasMaxSide(int side) { _atlasMaxSide = std::clamp(side, 0, kAtlasPageSide - 2); }
     // The texture showing pixels made in code, uploaded on first use and again after the
     // texture's Apply(); null when the GPU refuses it.
     SDL_Texture* GetPixels(const std::shared_ptr<Texture2D>& texture);
@@ -82,7 +97,16 @@ private:
     const Entry& Get(const std::filesystem::path& file, int step, int width, int height);
     static void StepSize(int imageWidth, int imageHeight, float scale, int& step, int& width, int& height);
     static Pixels Decode(const std::filesystem::path& file, bool vector, int width, int height);
+    // On an atlas page when small enough, else in a texture of its own.
     Entry Upload(const std::filesystem::path& file, Pixels& pixels);
+    bool PlaceInAtlas(SDL_Surface* surface, Entry& entry);
+
+    struct Page {
+        SDL_Texture* Texture = nullptr;
+        int ShelfX = 0, ShelfY = 0, ShelfHeight = 0;  // the open shelf, filled left to right
+    };
+    std::vector<Page> _pages;
+    int _atlasMaxSide = kAtlasMaxSide;
 
     struct PixelEntry {
         std::weak_ptr<Texture2D> Source;

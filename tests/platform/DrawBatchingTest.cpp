@@ -2,7 +2,9 @@
 // fewer geometry calls, and the same picture as drawing every item in list order.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -76,6 +78,8 @@ struct Drawn {
 };
 
 Drawn DrawWith(OffscreenRig& rig, const engine::DrawList& list, int openBatches) {
+    // Textures of their own: on an atlas page the test images would all be one texture.
+    rig.GetBackend().GetTextures().SetAtlasMaxSide(0);
     auto& rasterizer = rig.GetBackend().GetRasterizer();
     rasterizer.SetOpenBatchLimit(openBatches);
     rasterizer.Draw(list);
@@ -280,6 +284,59 @@ TEST(PlatformDrawBatching, ACrowdOfOverlappingTurnedQuadsDrawsAsInOrderInFewerCa
     EXPECT_EQ(FirstDifference(merged.Image, inOrder.Image), "");
     EXPECT_LT(merged.Stats.Calls, inOrder.Stats.Calls);
     EXPECT_GT(merged.Stats.Merged, 0);
+}
+
+// Largest difference of any channel between two images of one size.
+int MaxChannelDifference(const engine::PixelImage& a, const engine::PixelImage& b) {
+    int most = 0;
+    for (size_t i = 0; i < a.Pixels.size(); ++i)
+        for (int shift = 0; shift < 32; shift += 8)
+            most = std::max(
+                most, std::abs(int((a.Pixels[i] >> shift) & 0xff) - int((b.Pixels[i] >> shift) & 0xff)));
+    return most;
+}
+
+TEST(PlatformDrawBatching, SmallImagesShareAnAtlasPageAndLookAsWithTexturesOfTheirOwn) {
+    ROOMHOP_REQUIRE_RIG();
+    const Sprites s;
+    const auto halves = engine::Sprite::LoadFromFile(DataFile("halves.svg"));
+    ListBuilder builder;
+    builder.Quad(s.Red.get(), Rect(10, 10, 40, 40));
+    builder.Quad(s.Blue.get(), Rect(60, 10, 40, 40));
+    builder.Quad(s.Red.get(), Rect(110, 10, 40, 40));
+    builder.Quad(s.Blue.get(), Rect(10, 110, 40, 40));
+    // Magnified and turned: its edge pixels filter against the page's border, which must read
+    // like the clamped edge of a texture of its own.
+    auto& turned = builder.Quad(s.Green.get(), Rect(40, 40, 120, 120), Color(1, 1, 1, 0.8f));
+    for (auto& corner : turned.Corners) {
+        const glm::vec2 d = corner - glm::vec2(100, 100);
+        corner = glm::vec2(100, 100) + glm::vec2(d.x * 0.866f - d.y * 0.5f, d.x * 0.5f + d.y * 0.866f);
+    }
+    // UVs past the image's right edge (SDL draws none of those) are held to the edge: the image
+    // stretched, no page neighbour showing and the call not refused.
+    auto& wide = builder.Quad(halves.get(), Rect(20, 160, 160, 30));
+    wide.Uvs[1].x = wide.Uvs[2].x = 2;
+
+    auto draw = [&](int atlasSide) {
+        OffscreenRig rig;
+        EXPECT_TRUE(rig.IsReady());
+        rig.GetBackend().GetTextures().SetAtlasMaxSide(atlasSide);
+        auto& rasterizer = rig.GetBackend().GetRasterizer();
+        rasterizer.Draw(builder.List);
+        return Drawn{engine::Screenshot::Read(rig.GetBackend().GetRenderer()), rasterizer.GetLastStats()};
+    };
+    const Drawn paged = draw(engine::TextureCache::kAtlasMaxSide);
+    const Drawn alone = draw(0);
+    EXPECT_EQ(paged.Stats.Calls, 1);
+    EXPECT_GT(alone.Stats.Calls, paged.Stats.Calls);
+    ASSERT_EQ(paged.Image.Pixels.size(), alone.Image.Pixels.size());
+    // Texture coordinates on the page round a little differently, nothing more.
+    EXPECT_LE(MaxChannelDifference(paged.Image, alone.Image), 2) << FirstDifference(paged.Image, alone.Image);
+    for (const Probe& p :
+         std::vector<Probe>{{40, 175, 255, 0, 0}, {170, 175, 0, 0, 255}, {30, 30, 255, 0, 0}}) {
+        const Rgb got = RgbAt(paged.Image, p.X, p.Y);
+        EXPECT_TRUE(Near(got, p.R, p.G, p.B)) << "at " << p.X << ", " << p.Y << ": " << Describe(got);
+    }
 }
 
 }  // namespace
