@@ -110,40 +110,41 @@ Level 6  goal=last style=3 group=2 hero=4 random
   lose   2/1
 
 == stage 2 usual
-# You need not fight everyone: only the partners count.
 Level 7  goal=couples style=0 group=1 hero=3
-  tower  - | Sword +2
-  tower  Afr F 2 | Afr M 2
-  tower  Eur F 6 | Eur M 6
-  win.M  0/1 1/0 2/0
-  win.F  0/1 1/1 2/1
-  lose   2/0
+  tower  - | Sword +3
+  tower  Eur M 5 | Afr F 29
+  tower  Dog F 10, Afr M 117 | Eur F 16
+  tower  Afr F 59
+  win.M  0/1 1/0 2/0 2/1 1/1 ~ 3/0
+  win.F  0/1 1/0 2/0 2/1 1/1 ~ 3/0 2/0
+  lose   1/0
 
-# A poison that kills now is harmless later.
 Level 8  goal=all style=0 group=1 hero=2
-  tower  - | Poison -4 | Shield +3
-  tower  Eur M 1 | Afr F 4
-  tower  Afr M 9 | Eur F 16
-  win    0/2 1/0 1/1 2/0 2/1
+  tower  - | Poison -19
+  tower  Eur M 3
+  tower  Dog F 1
+  tower  Vampire M 5 | Shield +3
+  tower  Ork F 10
+  win    2/0 ~ 3/1 1/0 3/0 4/0
   lose   0/1
 
-# Grow before you multiply.
 Level 9  goal=last style=1 group=1 hero=3
   tower  - | Chest x2
-  tower  Eur F 2 | Afr M 4
-  tower  Eur M 8 | Afr F 30
-  win    1/0 1/1 2/0 0/1 2/1
-  lose   1/1
+  tower  Dog F 4 | Zombie M 3
+  tower  Zombie M 40 | Dog M 21
+  tower  Vampire F 9
+  win    0/1 1/0 1/1 ~ 3/0 2/1 2/0
+  lose   1/0
 
-# The room of two: the guard comes first.
-Level 10  goal=all style=1 group=2 hero=4
-  tower  - | Sword +1
-  tower  Afr M 3 | Eur F 7, Eur M 2
-  tower  Afr F 16 | Eur M 30
-  win    0/1 1/0 1/1 1/1 2/0 2/1
-  lose   1/1
+Level 10  goal=all style=1 group=2 hero=4 restrict
+  tower  -
+  tower  Dog F 3
+  tower  Ork F 14 | Shield +5
+  tower  Vampire F 44 | Ork M 5 | Knight M 18
+  win.M  1/0 2/1 ~ 3/1 2/0 3/2 3/0
+  win.F  1/0 2/1 3/1 2/0 3/2 3/0
+  lose   2/0
 
-# A random tower on the far side.
 Level 11  goal=last style=2 group=2 hero=3 random
   tower  - | Shield +2
   tower  Afr F 4 | Eur M 8
@@ -152,50 +153,58 @@ Level 11  goal=last style=2 group=2 hero=3 random
   lose   1/0
 
 Level 12  goal=all style=2 group=2 hero=5
-  tower  - | Potion x2 | Poison -12
-  tower  Eur M 4 | Afr F 9, Afr M 6
-  tower  Eur F 30 | Afr M 60
+  tower  - | Potion x2 | Poison -30
+  tower  Afr M 5 | Zombie F 9, Ork M 38
+  tower  Zombie F 37 | Zombie M 16
   boss   Ork M
-  win    1/0 0/1 1/1 1/1 2/0 2/1
+  win    0/1 1/0 1/1 2/1 1/1 2/0
   lose   0/2
 
 == stage 3 usual
 Level 13  goal=couples style=3 group=1 hero=4
-  tower  - | Sword +3
-  tower  Eur M 3, Eur F 3 | Afr F 12
-  tower  Afr M 3, Afr F 3 | Eur M 12
-  win.M  1/0 1/0 2/0 1/1 2/0
-  win.F  0/1 1/0 2/0 2/1
-  lose   1/1
+  tower  -
+  tower  Knight F 10 | Ork M 110, Zombie F 151 | Chest x2 | Ork M 6
+  tower  Dog F 15, Ork M 58 | Eur F 29
+  win.M  1/2 1/3 1/0 2/0 2/1 2/0 1/1 1/1
+  win.F  1/2 1/3 1/0 2/0 2/1 2/0 1/1
+  lose   1/0
 
 Level 14  goal=all style=3 group=1 hero=3 restrict
   tower  -
-  tower  Eur M 2
-  tower  Afr F 4 | Shield +3
-  tower  Eur F 10 | Afr M 18 | Eur M 30
-  win    1/0 2/0 2/1 3/0 3/1 3/2
+  tower  Cat M 2
+  tower  Eur M 4 | Vampire F 6
+  tower  Cat M 9 | Poison -58 | Dog F 26
+  tower  Zombie F 16, Dog F 5
+  win.M  1/0 2/0 2/1 3/0 ~ 4/0 3/2 4/0
+  win.F  1/0 2/0 2/1 3/0 4/0 3/2 4/0
   lose   2/0
 
 Level 15  goal=last style=0 group=1 hero=2
-  tower  - | Chest x3 | Poison -5
-  tower  Afr M 1 | Eur F 2
-  tower  Eur M 5, Afr F 4 | Afr M 22
-  win    1/0 1/1 0/1 2/0 2/0 2/1
+  tower  - | Chest x3 | Poison -11
+  tower  Eur F 13 | Ork M 42
+  tower  Eur M 3, Zombie F 24 | Zombie M 6
+  tower  Knight F 3 | Zombie F 7
+  win.M  0/1 2/0 2/1 1/0 2/0 1/1 ~ 3/0 3/1
+  win.F  0/1 2/0 2/1 1/0 2/0 1/1 3/0 3/1
   lose   0/2
 
 Level 16  goal=all style=0 group=2 hero=6 random
-  tower  - | Hat Sport +2
-  tower  Eur F 5 | Afr M 12
-  random 2..4  Eur M 1, Afr F 1, Shield +1
-  win    0/1 1/0 1/1 2/*
-  lose   1/1
+  tower  - | Hat Casual +4
+  tower  Eur M 25 | Eur M 7, Afr M 38
+  tower  Cat F 16 | Sword +3 | Cat M 56
+  random 2..4  Dog M 1, Zombie F 1
+  win.M  0/1 1/1 2/0 1/0 1/1 2/2 3/*
+  win.F  0/1 1/1 2/0 1/0 1/1 2/1 2/2 3/*
+  lose   1/0
 
 Level 17  goal=last style=1 group=2 hero=3
-  tower  - | Poison -2 | Sword +4
-  tower  Afr F 6 | Eur M 2 | Eur F 12
-  tower  Afr M 22, Eur F 10 | Eur M 55
-  win    0/2 1/0 1/1 1/2 2/0 2/0 2/1
-  lose   1/0
+  tower  - | Poison -60 | Sword +52
+  tower  Eur M 8
+  tower  Ork M 11, Vampire M 27
+  tower  Zombie F 194 | Chest x3
+  tower  Zombie M 2 | Vampire F 4
+  win    0/2 1/0 2/0 2/0 3/1 3/0 4/0 4/1
+  lose   0/1
 
 Level 18  goal=all style=1 group=2 hero=4
   tower  - | Chest x2
@@ -216,25 +225,28 @@ Level 19  goal=couples style=2 group=1 hero=5
 
 Level 20  goal=last style=2 group=1 hero=3 restrict
   tower  -
-  tower  Afr M 2
-  tower  Eur F 3 | Sword +4
-  tower  Eur M 10 | Poison -6 | Afr F 15
-  win    1/0 2/0 2/1 3/0 3/2
-  lose   2/0
+  tower  Afr F 3
+  tower  Zombie M 2 | Sword +16
+  tower  Cat M 6 | Dog M 26 | Poison -60
+  tower  Zombie M 37 | Dog M 9, Ork M 127 | Zombie F 69
+  win.M  2/0 1/0 2/1 ~ 3/0 3/1 4/0 4/1 4/2 4/1
+  win.F  2/0 1/0 2/1 3/0 3/1 4/0 4/1 4/2 4/1
+  lose   1/0
 
 Level 21  goal=all style=3 group=1 hero=4 random
-  tower  - | Potion x2
-  tower  Afr F 3 | Eur M 10
-  random 2..3  Eur M 1, Afr F 1
-  win    0/1 1/0 1/1 2/*
-  lose   1/1
+  tower  - | Potion x3 | Poison -170
+  tower  Dog M 120, Ork F 69 | Cat M 19
+  tower  Ork F 58 | Vampire M 11 | Vampire M 28
+  random 2..3  Knight M 1, Vampire F 1
+  win    0/1 2/1 1/1 2/2 2/0 1/0 1/0 3/*
+  lose   0/2
 
 Level 22  goal=last style=3 group=2 hero=3
-  tower  - | Poison -3 | Chest x2
-  tower  Eur M 2, Afr F 4 | Eur F 12
-  tower  Afr M 28 | Eur M 45, Afr F 20
-  win    1/0 1/0 0/2 1/1 2/0 2/1 2/1
-  lose   0/1
+  tower  - | Chest x3 | Poison -90 | Sword +1
+  tower  Knight M 35 | Knight M 22, Cat M 88 | Zombie M 13 | Afr M 9
+  tower  Afr F 168, Cat M 38
+  win    0/1 0/3 1/3 1/2 1/1 1/0 1/1 2/0 2/0
+  lose   0/2
 
 Level 23  goal=all style=0 group=2 hero=5
   tower  - | Shield +5
@@ -262,10 +274,12 @@ Level 25  goal=couples style=1 group=1 hero=6
 
 Level 26  goal=all style=1 group=1 hero=4 restrict random
   tower  -
-  tower  Afr F 3, Afr M 1
-  random 2..3  Eur F 1, Afr M 1
-  win    1/0 1/0 2/*
-  lose   2/*
+  tower  Eur F 3
+  tower  Eur M 4 | Knight F 10
+  tower  Dog M 61 | Chest x3 | Cat M 95
+  random 2..3  Ork F 1, Cat M 1
+  win    1/0 2/0 2/1 3/1 3/0 3/2 4/*
+  lose   2/0
 
 Level 27  goal=last style=2 group=1 hero=2
   tower  - | Poison -1 | Potion x3
@@ -283,10 +297,11 @@ Level 28  goal=all style=2 group=2 hero=7
 
 Level 29  goal=last style=3 group=2 hero=4 restrict
   tower  -
-  tower  Afr M 3
-  tower  Eur F 6 | Chest x2
-  tower  Afr M 12 | Eur F 24 | Afr M 50
-  win    1/0 2/0 2/1 3/0 3/1 3/2
+  tower  Vampire F 3
+  tower  Cat M 10, Dog M 204 | Knight M 33
+  tower  Ork M 126 | Sword +1055 | Ork M 69
+  tower  Eur M 5 | Ork M 15 | Afr F 285 | Eur F 668
+  win    1/0 ~ 3/1 2/0 2/0 2/1 3/0 3/2 4/0 4/1 4/2 4/3
   lose   2/0
 
 Level 30  goal=all style=3 group=2 hero=5
@@ -359,7 +374,8 @@ def parse(text):
                 m = re.match(r"((?:Tutorial|Level) \d+)\s*(.*)", line)
                 if not m:
                     raise Error("a level block starts with its id")
-                level = {"id": m.group(1), "towers": [], "boss": None, "roads": [], "flags": set()}
+                level = {"id": m.group(1), "towers": [], "boss": None, "roads": [], "flags": set(),
+                         "stage": stages[-1]["number"]}
                 for option in m.group(2).split():
                     key, _, value = option.partition("=")
                     if value:
@@ -483,6 +499,12 @@ def camera_frame(level):
     return {"type": "LevelCameraFrame", "Offset": [x, 0, 0]}
 
 
+def view(level):
+    # The towers in sight around the one the camera is on: the second tower ahead sits at the
+    # view's edge.
+    return -1, 2
+
+
 def boss_template(kind, sex):
     return {"name": "Boss", "components": [{"type": "SortingGroup", "order": 5},
                                            {"type": "Boss", "_type": kind, "_sex": sex}],
@@ -540,8 +562,11 @@ def random_towers(level):
 
 
 class Play:
-    def __init__(self, level, towers, sex):
-        self.level, self.sex = level, sex
+    def __init__(self, level, towers, sex, wait=False):
+        # wait: the player lets the hero go on by itself after each meeting (the checker's way);
+        # otherwise every meeting after the first in a room takes a drop of its own.
+        self.level, self.sex, self.wait = level, sex, wait
+        self.index = 0
         self.power = int(level["hero"])
         self.rooms = []  # every room: tower, floor index (stale after moves), name, units
         for t, rooms in enumerate(towers):
@@ -551,6 +576,7 @@ class Play:
         self.current = self.room("0/0")
         self.current["units"].append(self.hero)
         self.camera = 0
+        self.drops, self.pans = 0, [(0, 0)]  # (drops made when the camera is there, tower)
         self.end = None
         self.consume()
         if self.end:
@@ -582,9 +608,14 @@ class Play:
     def clear_but(self, room):
         return all(not r["units"] for r in self.lane(room["tower"]) if r is not room)
 
-    def owned(self):
+    def owned(self, slow=False):
+        # The camera does not step back a single tower.
+        t = self.current["tower"]
+        if self.index == t + 1:
+            return
         if self.clear_but(self.current) and len(self.current["units"]) <= 1:
-            self.camera = self.current["tower"]
+            self.camera = self.index = t
+            self.pans.append((self.drops + (2 if slow else 1), t))
 
     def leave(self, room, unit):
         room["units"].remove(unit)
@@ -594,7 +625,12 @@ class Play:
         cur = self.current
         if room is None:
             raise Error("no such room")
-        if not (self.camera - 1 <= room["tower"] <= self.camera + 2):
+        # A drop made as soon as the hero is free sees the camera where it was before the last
+        # drop: the pan that drop started takes a second, after a love longer still.
+        seen = [c for ready, c in self.pans if ready <= self.drops][-1]
+        self.drops += 1
+        near, far = view(self.level)
+        if not self.wait and not (seen + near <= room["tower"] <= seen + far):
             raise Error(f"room {room['name']} is off screen")
         if "restrict" in self.level["flags"] and room["floor"] >= cur["floor"]:
             for i in range(room["floor"], cur["floor"] - 1, -1):
@@ -616,6 +652,15 @@ class Play:
                 cur["name"] = "moved"
         self.consume()
 
+    def settle(self):
+        # "~" in a road: the player waits until the camera is still; meanwhile the hero goes on
+        # by itself through its room while the rest of its tower is empty.
+        wait, self.wait = self.wait, True
+        if len(self.current["units"]) > 1 and self.clear_but(self.current):
+            self.consume()
+        self.wait = wait
+        self.pans = [(0, self.camera)]
+
     def consume(self):
         while True:
             unit = next((u for u in self.current["units"] if u is not self.hero), None)
@@ -630,6 +675,8 @@ class Play:
                     self.kids = getattr(self, "kids", 0) + 1
             else:
                 op = ITEMS[unit["item"]]
+                if unit["item"] == "Hat":
+                    self.skin = unit["skin"]
                 self.power = self.power * unit["level"] if op == "x" else self.power + (
                     unit["level"] if op == "+" else -unit["level"])
                 if self.power <= 0:
@@ -638,7 +685,9 @@ class Play:
             self.leave(self.current, unit)
             if self.finished():
                 break
-            self.owned()
+            self.owned(slow=unit["kind"] == "char" and unit["sex"] != self.sex)
+            if self.wait and len(self.current["units"]) > 1 and self.clear_but(self.current):
+                continue
             # The game meets the next unit by itself half a second later when the rest of the
             # tower is empty, unless the player drops first; a road always drops first.
             return
@@ -655,6 +704,9 @@ def play_road(level, towers, sex, road):
             break  # a random tower drew no one: nothing is left to sweep
         if game.end:
             raise Error(f"the level ended ({game.end}) before drop {i} ({step})")
+        if step == "~":
+            game.settle()
+            continue
         sweep = step.endswith("*")
         game.drop(game.target(step))
         while sweep and not game.end and game.target(step):
@@ -666,6 +718,7 @@ def play_road(level, towers, sex, road):
 def clone(game):
     twin = Play.__new__(Play)
     twin.__dict__.update(game.__dict__)
+    twin.pans = list(game.pans)
     twin.rooms = []
     for r in game.rooms:
         units = [u if u is game.hero else dict(u) for u in r["units"]]
@@ -677,21 +730,32 @@ def clone(game):
 
 
 def key(game):
-    return (game.power, game.current["name"], game.camera, tuple(
+    view = [c for ready, c in game.pans if ready <= game.drops][-1]
+    pending = tuple((ready - game.drops, c) for ready, c in game.pans if ready > game.drops)
+    return (game.power, game.current["name"], game.camera, view, pending, tuple(
         (r["name"], r["tower"], tuple(u.get("level", -1) if u is not game.hero else "h" for u in r["units"]))
         for r in game.rooms))
 
 
-def solve(level, towers, sex, limit=16):
-    # The shortest road that wins: a breadth-first walk over drops onto rooms holding someone.
-    frontier, seen = [([], Play(level, towers, sex))], set()
+def targets(game):
+    # Roads drop only onto rooms holding someone; the checker's count may use any room.
+    return sorted({r["name"] for r in game.rooms
+                   if r["name"] != "moved" and (game.wait or any(u is not game.hero for u in r["units"]))})
+
+
+def solve(level, towers, sex, wait=False, limit=24):
+    # The shortest road that wins: a breadth-first walk over the drops.
+    frontier, seen = [([], Play(level, towers, sex, wait))], set()
     for _ in range(limit):
         following = []
         for road, game in frontier:
-            for name in sorted({r["name"] for r in game.rooms if r["units"] and r["name"] != "moved"}):
+            for name in targets(game) + ([] if wait else ["~"]):
                 nxt = clone(game)
                 try:
-                    nxt.drop(nxt.room(name))
+                    if name == "~":
+                        nxt.settle()
+                    else:
+                        nxt.drop(nxt.room(name))
                 except Error:
                     continue
                 if nxt.end == "Win":
@@ -702,6 +766,21 @@ def solve(level, towers, sex, limit=16):
                     following.append((road + [name], nxt))
         frontier = following
     return None
+
+
+def first_drops(level, towers, sex, wait=False):
+    # The first drops that lose at once, of those the restriction lets through.
+    game, lose, total = Play(level, towers, sex, wait), [], 0
+    for name in targets(game):
+        nxt = clone(game)
+        try:
+            nxt.drop(nxt.room(name))
+        except Error:
+            continue
+        total += 1
+        if nxt.end == "Loose":
+            lose.append(name)
+    return lose, total
 
 
 def check(stages):
@@ -734,22 +813,32 @@ def write_json(path, value):
 def main():
     stages = parse(LEVELS)
     if "--solve" in sys.argv:
+        # Per level and hero sex: the fewest drops when the player lets the hero go on by
+        # itself (as the checker counts), the losing first drops, and a road that drops at once
+        # after every meeting (the tests' way) for the first draw of the random towers.
         for stage in stages:
             for level in stage["levels"]:
                 if sys.argv[-1] in ("--solve", level["id"]):
+                    towers = random_towers(level)[0]
                     for sex in ("Male", "Female"):
-                        roads = [solve(level, t, sex) for t in random_towers(level)[:1]]
-                        traps = []
-                        game = Play(level, random_towers(level)[0], sex)
-                        for r in game.rooms:
-                            if r["units"]:
-                                try:
-                                    g = play_road(level, random_towers(level)[0], sex, [r["name"]])
-                                    if g.end == "Loose":
-                                        traps.append(r["name"])
-                                except Error:
-                                    pass
-                        print(f"{level['id']} {sex}: win {roads[0]} lose-first {traps}")
+                        fewest = solve(level, towers, sex, wait=True)
+                        lose, total = first_drops(level, towers, sex, wait=True)
+                        road = solve(level, towers, sex)
+                        print(f"{level['id']:10} {sex[0]} fewest {len(fewest) if fewest else '-':>2} "
+                              f"lose {len(lose)}/{total} {' '.join(lose):24} road {' '.join(road or ['none'])}")
+        return
+    if "--runs" in sys.argv:
+        # The roads as ShippedLevelsTest's table rows, with the power and skin they end with.
+        for stage in stages:
+            for level in stage["levels"]:
+                for n, (result, sexes, road) in enumerate(level["roads"]):
+                    sex = SEX[sexes[0] if len(sexes) == 1 else "MF"[n % 2]]
+                    towers = random_towers(level)
+                    game = play_road(level, towers[0], sex, road)
+                    power = str(game.power) if len(towers) == 1 else "std::nullopt"
+                    skin = f', "{game.skin}"' if getattr(game, "skin", None) else ""
+                    drops = ", ".join(f'"{d}"' for d in road)
+                    print(f'LevelRun{{"{level["id"]}", "Eur{sex}", {{{drops}}}, "{result}", {power}{skin}}},')
         return
     if check(stages):
         raise SystemExit("gen-levels: some roads do not end as they say")

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <optional>
 #include <string>
@@ -270,6 +271,21 @@ TEST_P(ShippedLevelRuns, TheDropsEndTheLevelAsExpected) {
     const size_t kidsBefore = profile.GetKids()->size();
     for (size_t i = 0; i < run.Drops.size(); ++i) {
         SCOPED_TRACE("drop " + std::to_string(i) + " on " + run.Drops[i]);
+        if (run.Drops[i] == "~") {
+            // The player waits: the hero goes on through its room by itself (half a second
+            // after it is free) and the camera comes to rest on the hero's tower.
+            Frames(40);
+            ASSERT_TRUE(Until([&] { return CanDrag() || Ended(); })) << "the hero never got free";
+            float last = 1e9f;
+            int stillFrames = 0;
+            ASSERT_TRUE(Until([&] {
+                const float x = engine::Camera::GetMain(engine->GetScene())->GetTransform().GetPosition().x;
+                stillFrames = std::abs(x - last) < 1e-4f ? stillFrames + 1 : 0;
+                last = x;
+                return stillFrames >= 10;
+            })) << "the camera never came to rest";
+            continue;
+        }
         // "T/*" goes on dropping until that tower holds no one.
         const bool sweep = run.Drops[i].back() == '*';
         do {
@@ -317,41 +333,74 @@ INSTANTIATE_TEST_SUITE_P(
         LevelRun{"Tutorial 4", "AfrFemale", {"1/0", "1/2"}, "Win", 5},
         LevelRun{"Tutorial 4", "AfrMale", {"1/2"}, "Loose", 2},
         LevelRun{"Tutorial 4", "AfrFemale", {"1/1"}, "Loose", 2},
-        LevelRun{"Level 7", "AfrMale", {"0/1", "1/0", "2/0"}, "Win", 13},
-        LevelRun{"Level 7", "AfrFemale", {"0/1", "1/1", "2/1"}, "Win", 13},
-        LevelRun{"Level 7", "EurFemale", {"2/0"}, "Loose", 3},
-        LevelRun{"Level 8", "EurMale", {"0/2", "1/0", "1/1", "2/0", "2/1"}, "Win", 35},
-        LevelRun{"Level 8", "EurFemale", {"0/1"}, "Loose", -2},
-        LevelRun{"Level 9", "EurMale", {"1/0", "1/1", "2/0", "0/1", "2/1"}, "Win", 64},
-        LevelRun{"Level 9", "EurFemale", {"1/1"}, "Loose", 3},
-        LevelRun{"Level 10", "EurMale", {"0/1", "1/0", "1/1", "1/1", "2/0", "2/1"}, "Win", 63},
-        LevelRun{"Level 10", "EurFemale", {"1/1"}, "Loose", 4},
+        LevelRun{"Level 7", "EurMale", {"0/1", "1/0", "2/0", "2/1", "1/1", "~", "3/0"}, "Win", 125},
+        LevelRun{"Level 7", "EurFemale", {"0/1", "1/0", "2/0", "2/1", "1/1", "~", "3/0", "2/0"}, "Win", 242},
+        LevelRun{"Level 7", "EurMale", {"1/0"}, "Loose", 3},
+        LevelRun{"Level 8", "EurMale", {"2/0", "~", "3/1", "1/0", "3/0", "4/0"}, "Win", 24},
+        LevelRun{"Level 8", "EurFemale", {"0/1"}, "Loose", -17},
+        LevelRun{"Level 9", "EurMale", {"0/1", "1/0", "1/1", "~", "3/0", "2/1", "2/0"}, "Win", 83},
+        LevelRun{"Level 9", "EurFemale", {"1/0"}, "Loose", 3},
+        LevelRun{"Level 10", "EurMale", {"1/0", "2/1", "~", "3/1", "2/0", "3/2", "3/0"}, "Win", 93},
+        LevelRun{"Level 10", "EurFemale", {"1/0", "2/1", "3/1", "2/0", "3/2", "3/0"}, "Win", 93},
+        LevelRun{"Level 10", "EurMale", {"2/0"}, "Loose", 4},
         LevelRun{"Level 11", "EurMale", {"0/1", "1/0", "1/1", "2/*"}, "Win", std::nullopt},
         LevelRun{"Level 11", "EurFemale", {"1/0"}, "Loose", std::nullopt},
-        LevelRun{"Level 12", "EurMale", {"1/0", "0/1", "1/1", "1/1", "2/0", "2/1"}, "Win", 123},
-        LevelRun{"Level 12", "EurFemale", {"0/2"}, "Loose", -7},
-        LevelRun{"Level 13", "EurMale", {"1/0", "1/0", "2/0", "1/1", "2/0"}, "Win", 28},
-        LevelRun{"Level 13", "EurFemale", {"0/1", "1/0", "2/0", "2/1"}, "Win", 25},
-        LevelRun{"Level 13", "EurMale", {"1/1"}, "Loose", 4},
-        LevelRun{"Level 14", "EurFemale", {"1/0", "2/0", "2/1", "3/0", "3/1", "3/2"}, "Win", 70},
+        LevelRun{"Level 12", "EurMale", {"0/1", "1/0", "1/1", "2/1", "1/1", "2/0"}, "Win", 115},
+        LevelRun{"Level 12", "EurFemale", {"0/2"}, "Loose", -25},
+        LevelRun{"Level 13", "EurMale", {"1/2", "1/3", "1/0", "2/0", "2/1", "2/0", "1/1", "1/1"}, "Win", 387},
+        LevelRun{"Level 13", "EurFemale", {"1/2", "1/3", "1/0", "2/0", "2/1", "2/0", "1/1"}, "Win", 236},
+        LevelRun{"Level 13", "EurMale", {"1/0"}, "Loose", 4},
+        LevelRun{"Level 14", "EurMale", {"1/0", "2/0", "2/1", "3/0", "~", "4/0", "3/2", "4/0"}, "Win", 71},
+        LevelRun{"Level 14", "EurFemale", {"1/0", "2/0", "2/1", "3/0", "4/0", "3/2", "4/0"}, "Win", 71},
         LevelRun{"Level 14", "EurMale", {"2/0"}, "Loose", 3},
-        LevelRun{"Level 15", "EurFemale", {"1/0", "1/1", "0/1", "2/0", "2/0", "2/1"}, "Win", 46},
-        LevelRun{"Level 15", "EurMale", {"0/2"}, "Loose", -3},
-        LevelRun{"Level 16", "EurFemale", {"0/1", "1/0", "1/1", "2/*"}, "Win", std::nullopt, "Sport"},
-        LevelRun{"Level 16", "EurMale", {"1/1"}, "Loose", std::nullopt},
-        LevelRun{"Level 17", "EurFemale", {"0/2", "1/0", "1/1", "1/2", "2/0", "2/0", "2/1"}, "Win", 114},
-        LevelRun{"Level 17", "EurMale", {"1/0"}, "Loose", 3},
-        LevelRun{"Level 18", "EurFemale", {"0/1", "1/0", "1/1", "2/0", "2/1", "2/1"}, "Win", 74},
-        LevelRun{"Level 18", "EurMale", {"1/1"}, "Loose", 4},
-        LevelRun{"Level 19", "AfrMale", {"1/0", "1/0", "2/0", "2/0", "2/1"}, "Win", 61},
-        LevelRun{"Level 19", "AfrFemale", {"1/0", "1/0", "2/0", "2/0", "1/1"}, "Win", 61},
-        LevelRun{"Level 19", "EurFemale", {"1/1"}, "Loose", 5},
-        LevelRun{"Level 20", "EurMale", {"1/0", "2/0", "2/1", "3/0", "3/2"}, "Win", 37},
-        LevelRun{"Level 20", "EurFemale", {"2/0"}, "Loose", 3},
-        LevelRun{"Level 21", "EurMale", {"0/1", "1/0", "1/1", "2/*"}, "Win", std::nullopt},
-        LevelRun{"Level 21", "EurFemale", {"1/1"}, "Loose", std::nullopt},
-        LevelRun{"Level 22", "EurMale", {"1/0", "1/0", "0/2", "1/1", "2/0", "2/1", "2/1"}, "Win", 123},
-        LevelRun{"Level 22", "EurFemale", {"0/1"}, "Loose", 0},
+        LevelRun{
+            "Level 15", "EurMale", {"0/1", "2/0", "2/1", "1/0", "2/0", "1/1", "~", "3/0", "3/1"}, "Win", 104},
+        LevelRun{
+            "Level 15", "EurFemale", {"0/1", "2/0", "2/1", "1/0", "2/0", "1/1", "3/0", "3/1"}, "Win", 104},
+        LevelRun{"Level 15", "EurMale", {"0/2"}, "Loose", -9},
+        LevelRun{"Level 16",
+                 "EurMale",
+                 {"0/1", "1/1", "2/0", "1/0", "1/1", "2/2", "3/*"},
+                 "Win",
+                 std::nullopt,
+                 "Casual"},
+        LevelRun{"Level 16",
+                 "EurFemale",
+                 {"0/1", "1/1", "2/0", "1/0", "1/1", "2/1", "2/2", "3/*"},
+                 "Win",
+                 std::nullopt,
+                 "Casual"},
+        LevelRun{"Level 16", "EurMale", {"1/0"}, "Loose", std::nullopt},
+        LevelRun{"Level 17", "EurMale", {"0/2", "1/0", "2/0", "2/0", "3/1", "3/0", "4/0", "4/1"}, "Win", 503},
+        LevelRun{"Level 17", "EurFemale", {"0/1"}, "Loose", -57},
+        LevelRun{"Level 18", "EurMale", {"0/1", "1/0", "1/1", "2/0", "2/1", "2/1"}, "Win", 74},
+        LevelRun{"Level 18", "EurFemale", {"1/1"}, "Loose", 4},
+        LevelRun{"Level 19", "EurMale", {"1/0", "1/0", "2/0", "2/0", "2/1"}, "Win", 61},
+        LevelRun{"Level 19", "EurFemale", {"1/0", "1/0", "2/0", "2/0", "1/1"}, "Win", 61},
+        LevelRun{"Level 19", "EurMale", {"1/1"}, "Loose", 5},
+        LevelRun{"Level 20",
+                 "EurMale",
+                 {"2/0", "1/0", "2/1", "~", "3/0", "3/1", "4/0", "4/1", "4/2", "4/1"},
+                 "Win",
+                 298},
+        LevelRun{"Level 20",
+                 "EurFemale",
+                 {"2/0", "1/0", "2/1", "3/0", "3/1", "4/0", "4/1", "4/2", "4/1"},
+                 "Win",
+                 298},
+        LevelRun{"Level 20", "EurMale", {"1/0"}, "Loose", 3},
+        LevelRun{"Level 21",
+                 "EurMale",
+                 {"0/1", "2/1", "1/1", "2/2", "2/0", "1/0", "1/0", "3/*"},
+                 "Win",
+                 std::nullopt},
+        LevelRun{"Level 21", "EurFemale", {"0/2"}, "Loose", std::nullopt},
+        LevelRun{"Level 22",
+                 "EurMale",
+                 {"0/1", "0/3", "1/3", "1/2", "1/1", "1/0", "1/1", "2/0", "2/0"},
+                 "Win",
+                 383},
+        LevelRun{"Level 22", "EurFemale", {"0/2"}, "Loose", -87},
         LevelRun{"Level 23", "EurMale", {"0/1", "1/0", "1/1", "1/1", "2/0", "2/2"}, "Win", 90},
         LevelRun{"Level 23", "EurFemale", {"1/1"}, "Loose", 5},
         LevelRun{"Level 24", "EurMale", {"1/0", "0/1", "1/1", "2/0", "2/1", "2/1"}, "Win", 204},
@@ -359,17 +408,21 @@ INSTANTIATE_TEST_SUITE_P(
         LevelRun{"Level 25", "EurMale", {"1/0", "1/0", "2/0", "2/0", "1/1"}, "Win", 77},
         LevelRun{"Level 25", "EurFemale", {"0/1", "1/0", "2/0", "2/0", "2/1"}, "Win", 75},
         LevelRun{"Level 25", "EurMale", {"1/1"}, "Loose", 6},
-        LevelRun{"Level 26", "EurFemale", {"1/0", "1/0", "2/*"}, "Win", std::nullopt},
-        LevelRun{"Level 26", "EurMale", {"2/*"}, "Loose", std::nullopt},
-        LevelRun{"Level 27", "EurFemale", {"1/0", "1/1", "0/2", "2/0", "2/0", "2/1"}, "Win", 58},
-        LevelRun{"Level 27", "EurMale", {"1/1"}, "Loose", 2},
-        LevelRun{"Level 28", "EurFemale", {"0/1", "1/0", "1/1", "1/1", "2/0", "2/2"}, "Win", 145, "Sport"},
-        LevelRun{"Level 28", "EurMale", {"1/1"}, "Loose", 7},
-        LevelRun{"Level 29", "EurFemale", {"1/0", "2/0", "2/1", "3/0", "3/1", "3/2"}, "Win", 112},
-        LevelRun{"Level 29", "EurMale", {"2/0"}, "Loose", 4},
         LevelRun{
-            "Level 30", "EurFemale", {"0/1", "1/0", "1/0", "1/1", "2/0", "2/1", "2/1", "2/2"}, "Win", 396},
-        LevelRun{"Level 30", "EurMale", {"0/2"}, "Loose", -3}),
+            "Level 26", "EurMale", {"1/0", "2/0", "2/1", "3/1", "3/0", "3/2", "4/*"}, "Win", std::nullopt},
+        LevelRun{"Level 26", "EurFemale", {"2/0"}, "Loose", std::nullopt},
+        LevelRun{"Level 27", "EurMale", {"1/0", "1/1", "0/2", "2/0", "2/0", "2/1"}, "Win", 58},
+        LevelRun{"Level 27", "EurFemale", {"1/1"}, "Loose", 2},
+        LevelRun{"Level 28", "EurMale", {"0/1", "1/0", "1/1", "1/1", "2/0", "2/2"}, "Win", 145, "Sport"},
+        LevelRun{"Level 28", "EurFemale", {"1/1"}, "Loose", 7},
+        LevelRun{"Level 29",
+                 "EurMale",
+                 {"1/0", "~", "3/1", "2/0", "2/0", "2/1", "3/0", "3/2", "4/0", "4/1", "4/2", "4/3"},
+                 "Win",
+                 2477},
+        LevelRun{"Level 29", "EurFemale", {"2/0"}, "Loose", 4},
+        LevelRun{"Level 30", "EurMale", {"0/1", "1/0", "1/0", "1/1", "2/0", "2/1", "2/1", "2/2"}, "Win", 396},
+        LevelRun{"Level 30", "EurFemale", {"0/2"}, "Loose", -3}),
     [](const ::testing::TestParamInfo<LevelRun>& info) {
         std::string name = info.param.Level + "_" + info.param.Hero + "_" + info.param.Result;
         for (char& c : name)
