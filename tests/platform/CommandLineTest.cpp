@@ -24,6 +24,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tests/platform/ReadAll.h"
+
 namespace roomhop::test {
 namespace {
 
@@ -34,13 +36,6 @@ struct ProcessResult {
     int ExitCode = -1;
     std::string Out, Err;
 };
-
-std::string ReadAll(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 class PlatformCommandLine : public ::testing::Test {
 protected:

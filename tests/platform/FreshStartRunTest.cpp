@@ -19,18 +19,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tests/platform/ReadAll.h"
+
 namespace roomhop::test {
 namespace {
 
 using Json = nlohmann::json;
 namespace fs = std::filesystem;
-
-std::string ReadAll(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 const Json* FindObject(const Json& dump, const std::string& path) {
     for (const Json& object : dump["scene"])

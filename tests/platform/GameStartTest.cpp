@@ -14,18 +14,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tests/platform/ReadAll.h"
+
 namespace roomhop::test {
 namespace {
 
 using Json = nlohmann::json;
 namespace fs = std::filesystem;
-
-std::string ReadAll(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 class PlatformGameStart : public ::testing::Test {
 protected:

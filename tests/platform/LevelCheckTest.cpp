@@ -16,18 +16,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tests/platform/ReadAll.h"
+
 namespace roomhop::test {
 namespace {
 
 using Json = nlohmann::json;
 namespace fs = std::filesystem;
-
-std::string ReadAll(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 // Every unit override ("set") of a character in the level gets `change` applied.
 void ForEachCharacter(Json& node, const std::function<void(Json&)>& change) {

@@ -16,18 +16,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tests/platform/ReadAll.h"
+
 namespace roomhop::test {
 namespace {
 
 using Json = nlohmann::json;
 namespace fs = std::filesystem;
-
-std::string ReadAll(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 // The hero is grabbed where it stands and let go over the middle of a room; rooms of the
 // tutorials' one tower stand 2.6 apart from y -5.04 up.

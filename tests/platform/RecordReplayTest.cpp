@@ -29,6 +29,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "tests/platform/ReadAll.h"
 #include "tests/platform/SdlMouseEvent.h"
 
 namespace roomhop::test {
@@ -38,13 +39,6 @@ namespace fs = std::filesystem;
 using Json = nlohmann::json;
 
 constexpr int kFrames = 150;
-
-std::string ReadAll(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 class PlatformRecordReplay : public ::testing::Test {
 protected:
