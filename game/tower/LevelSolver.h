@@ -98,6 +98,9 @@ public:
     LevelSolver(World::GoalType goal, bool hasBoss, bool restriction, SexType heroSex,
                 std::vector<Unit> units, std::vector<Tower> towers, State initial);
 
+    // A boss waits past the last tower: the win the search finds ends in its finale.
+    bool HasBoss() const { return _hasBoss; }
+
 private:
     bool IsFinish(const State& s) const;
     bool IsCharacterLeft(const State& s, bool otherSexOnly) const;
