@@ -56,15 +56,7 @@ struct OutlinedLevel {
     int SpriteOutlines = 0;
 
     explicit OutlinedLevel(bool outlined) {
-        engine::VideoSettings settings;
-        settings.VideoMode = engine::VideoSettings::Mode::Offscreen;
-        settings.Width = kWidth;
-        settings.Height = kHeight;
-        Video = engine::SdlVideo::Open(settings, Error);
-        if (!Video) return;
-        Level.engine->GetScreen().Width = kWidth;
-        Level.engine->GetScreen().Height = kHeight;
-        Backend = std::make_unique<engine::SdlRenderBackend>(*Video, engine::FontLocator::Find());
+        if (!Level.OpenOffscreen(kWidth, kHeight, Video, Backend, Error)) return;
         Timed = std::make_unique<TimedBackend>(*Backend);
         Level.engine->SetRenderBackend(Timed.get());
         engine::Scene& scene = Level.engine->GetScene();

@@ -99,15 +99,7 @@ struct DrawnTowerLevel {
     std::string Error;
 
     DrawnTowerLevel() {
-        engine::VideoSettings settings;
-        settings.VideoMode = engine::VideoSettings::Mode::Offscreen;
-        settings.Width = kWidth;
-        settings.Height = kHeight;
-        Video = engine::SdlVideo::Open(settings, Error);
-        if (!Video) return;
-        Level.engine->GetScreen().Width = kWidth;
-        Level.engine->GetScreen().Height = kHeight;
-        Backend = std::make_unique<engine::SdlRenderBackend>(*Video, engine::FontLocator::Find());
+        if (!Level.OpenOffscreen(kWidth, kHeight, Video, Backend, Error)) return;
         Level.engine->SetRenderBackend(Backend.get());
         Level.Build();
         for (int i = 0; i < 300; ++i)

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/platform/FontLocator.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/templates/Instantiate.h"
@@ -118,6 +119,20 @@ engine::SceneObject& TowerLevel::Build() {
     engine::SceneObject& root = engine::Instantiate(engine->GetScene(), *level);
     engine->Frame(1.0f / 60);
     return root;
+}
+
+bool TowerLevel::OpenOffscreen(int width, int height, std::unique_ptr<engine::SdlVideo>& video,
+                               std::unique_ptr<engine::SdlRenderBackend>& backend, std::string& error) {
+    engine::VideoSettings settings;
+    settings.VideoMode = engine::VideoSettings::Mode::Offscreen;
+    settings.Width = width;
+    settings.Height = height;
+    video = engine::SdlVideo::Open(settings, error);
+    if (!video) return false;
+    engine->GetScreen().Width = width;
+    engine->GetScreen().Height = height;
+    backend = std::make_unique<engine::SdlRenderBackend>(*video, engine::FontLocator::Find());
+    return true;
 }
 
 }  // namespace roomhop::bench

@@ -4,7 +4,10 @@
 // hero, in a game scene of its own (a temporary asset overlay and data folder).
 #include <filesystem>
 #include <memory>
+#include <string>
 
+#include "engine/platform/SdlRenderBackend.h"
+#include "engine/platform/SdlVideo.h"
 #include "engine/runtime/Engine.h"
 #include "engine/templates/Template.h"
 
@@ -24,6 +27,11 @@ public:
 
     // The level instantiated and its first frame run.
     engine::SceneObject& Build();
+    // An offscreen video of width x height and the SDL back end over it, the engine's screen set
+    // to that size (the caller attaches the back end, or a wrapper of it); false, with `error`,
+    // where no offscreen video opens.
+    bool OpenOffscreen(int width, int height, std::unique_ptr<engine::SdlVideo>& video,
+                       std::unique_ptr<engine::SdlRenderBackend>& backend, std::string& error);
 
     std::unique_ptr<engine::Engine> engine;
     std::shared_ptr<const engine::Template> level;
