@@ -20,7 +20,8 @@
 #
 # A tower lists its rooms bottom first, "|" between rooms, "," between the units of a room,
 # "-" for an empty room. The hero starts in the bottom room of the first tower. Units:
-#   "<Kind> <M|F> <power>"   a character (Eur, Afr, Ork, Dog, Cat, Vampire, Zombie, Knight)
+#   "<Kind> <M|F> <power>"   a character (Eur, Afr, Ork, Dog, Cat, Vampire, Zombie, Knight, Pig,
+#                            Alien, Skeleton, Witch, Wolf, Monkey, Devil, Angel)
 #   "Sword +2", "Shield +3"  items that add; "Potion x2", "Chest x3" multiply; "Poison -9"
 #   "Hat <skin> +<n>"        a hat the hero puts on: skin Party, Sport or Casual
 # Goals: couples (MakeAllCouples), all (CleanAllTowers), last (CleanLastTower). "restrict" sets
@@ -163,27 +164,27 @@ Level 12  goal=all style=2 group=2 hero=5
 == stage 3 usual
 Level 13  goal=couples style=3 group=1 hero=4
   tower  -
-  tower  Knight F 10 | Ork M 110, Zombie F 151 | Chest x2 | Ork M 6
-  tower  Dog F 15, Ork M 58 | Eur F 29
+  tower  Pig F 10 | Ork M 110, Zombie F 151 | Chest x2 | Ork M 6
+  tower  Alien F 15, Ork M 58 | Eur F 29
   win.M  1/2 1/3 1/0 2/0 2/1 2/0 1/1 1/1
   win.F  1/2 1/3 1/0 2/0 2/1 2/0 1/1
   lose   1/0
 
 Level 14  goal=all style=3 group=1 hero=3 restrict
   tower  -
-  tower  Cat M 2
-  tower  Eur M 4 | Vampire F 6
-  tower  Cat M 9 | Poison -58 | Dog F 26
-  tower  Zombie F 16, Dog F 5
+  tower  Skeleton M 2
+  tower  Eur M 4 | Witch F 6
+  tower  Wolf M 9 | Poison -58 | Dog F 26
+  tower  Monkey F 16, Dog F 5
   win.M  1/0 2/0 2/1 3/0 ~ 4/0 3/2 4/0
   win.F  1/0 2/0 2/1 3/0 4/0 3/2 4/0
   lose   2/0
 
 Level 15  goal=last style=0 group=1 hero=2
   tower  - | Chest x3 | Poison -11
-  tower  Eur F 13 | Ork M 42
-  tower  Eur M 3, Zombie F 24 | Zombie M 6
-  tower  Knight F 3 | Zombie F 7
+  tower  Eur F 13 | Devil M 42
+  tower  Eur M 3, Angel F 24 | Zombie M 6
+  tower  Pig F 3 | Zombie F 7
   win.M  0/1 2/0 2/1 1/0 2/0 1/1 ~ 3/0 3/1
   win.F  0/1 2/0 2/1 1/0 2/0 1/1 3/0 3/1
   lose   0/2
@@ -191,7 +192,7 @@ Level 15  goal=last style=0 group=1 hero=2
 Level 16  goal=all style=0 group=2 hero=6 random
   tower  - | Hat Casual +4
   tower  Eur M 25 | Eur M 7, Afr M 38
-  tower  Cat F 16 | Sword +3 | Cat M 56
+  tower  Alien F 16 | Sword +3 | Cat M 56
   random 2..4  Dog M 1, Zombie F 1
   win.M  0/1 1/1 2/0 1/0 1/1 2/2 3/*
   win.F  0/1 1/1 2/0 1/0 1/1 2/1 2/2 3/*
@@ -200,9 +201,9 @@ Level 16  goal=all style=0 group=2 hero=6 random
 Level 17  goal=last style=1 group=2 hero=3
   tower  - | Poison -60 | Sword +52
   tower  Eur M 8
-  tower  Ork M 11, Vampire M 27
-  tower  Zombie F 194 | Chest x3
-  tower  Zombie M 2 | Vampire F 4
+  tower  Skeleton M 11, Vampire M 27
+  tower  Witch F 194 | Chest x3
+  tower  Wolf M 2 | Vampire F 4
   win    0/2 1/0 2/0 2/0 3/1 3/0 4/0 4/1
   lose   0/1
 
@@ -226,25 +227,25 @@ Level 19  goal=couples style=2 group=1 hero=5
 Level 20  goal=last style=2 group=1 hero=3 restrict
   tower  -
   tower  Afr F 3
-  tower  Zombie M 2 | Sword +16
-  tower  Cat M 6 | Dog M 26 | Poison -60
-  tower  Zombie M 37 | Dog M 9, Ork M 127 | Zombie F 69
+  tower  Monkey M 2 | Sword +16
+  tower  Devil M 6 | Dog M 26 | Poison -60
+  tower  Angel M 37 | Dog M 9, Ork M 127 | Zombie F 69
   win.M  2/0 1/0 2/1 ~ 3/0 3/1 4/0 4/1 4/2 4/1
   win.F  2/0 1/0 2/1 3/0 3/1 4/0 4/1 4/2 4/1
   lose   1/0
 
 Level 21  goal=all style=3 group=1 hero=4 random
   tower  - | Potion x3 | Poison -170
-  tower  Dog M 120, Ork F 69 | Cat M 19
-  tower  Ork F 58 | Vampire M 11 | Vampire M 28
+  tower  Pig M 120, Ork F 69 | Cat M 19
+  tower  Alien F 58 | Vampire M 11 | Vampire M 28
   random 2..3  Knight M 1, Vampire F 1
   win    0/1 2/1 1/1 2/2 2/0 1/0 1/0 3/*
   lose   0/2
 
 Level 22  goal=last style=3 group=2 hero=3
   tower  - | Chest x3 | Poison -90 | Sword +1
-  tower  Knight M 35 | Knight M 22, Cat M 88 | Zombie M 13 | Afr M 9
-  tower  Afr F 168, Cat M 38
+  tower  Skeleton M 35 | Knight M 22, Cat M 88 | Zombie M 13 | Afr M 9
+  tower  Afr F 168, Witch M 38
   win    0/1 0/3 1/3 1/2 1/1 1/0 1/1 2/0 2/0
   lose   0/2
 
@@ -275,8 +276,8 @@ Level 25  goal=couples style=1 group=1 hero=6
 Level 26  goal=all style=1 group=1 hero=4 restrict random
   tower  -
   tower  Eur F 3
-  tower  Eur M 4 | Knight F 10
-  tower  Dog M 61 | Chest x3 | Cat M 95
+  tower  Eur M 4 | Wolf F 10
+  tower  Monkey M 61 | Chest x3 | Cat M 95
   random 2..3  Ork F 1, Cat M 1
   win    1/0 2/0 2/1 3/1 3/0 3/2 4/*
   lose   2/0
@@ -297,10 +298,10 @@ Level 28  goal=all style=2 group=2 hero=7
 
 Level 29  goal=last style=3 group=2 hero=4 restrict
   tower  -
-  tower  Vampire F 3
-  tower  Cat M 10, Dog M 204 | Knight M 33
-  tower  Ork M 126 | Sword +1055 | Ork M 69
-  tower  Eur M 5 | Ork M 15 | Afr F 285 | Eur F 668
+  tower  Devil F 3
+  tower  Angel M 10, Dog M 204 | Knight M 33
+  tower  Pig M 126 | Sword +1055 | Ork M 69
+  tower  Eur M 5 | Alien M 15 | Afr F 285 | Eur F 668
   win    1/0 ~ 3/1 2/0 2/0 2/1 3/0 3/2 4/0 4/1 4/2 4/3
   lose   2/0
 
@@ -313,7 +314,8 @@ Level 30  goal=all style=3 group=2 hero=5
   lose   0/2
 """
 
-KINDS = ["Eur", "Afr", "Ork", "Dog", "Cat", "Vampire", "Zombie", "Knight"]
+KINDS = ["Eur", "Afr", "Ork", "Dog", "Cat", "Vampire", "Zombie", "Knight",
+         "Pig", "Alien", "Skeleton", "Witch", "Wolf", "Monkey", "Devil", "Angel"]
 SEX = {"M": "Male", "F": "Female"}
 GOALS = {"couples": "MakeAllCouples", "all": "CleanAllTowers", "last": "CleanLastTower"}
 # Item template: (operation sign, component type)
