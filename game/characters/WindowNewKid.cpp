@@ -10,7 +10,6 @@
 #include "engine/templates/Template.h"
 #include "engine/tween/TweenManager.h"
 #include "game/services/AudioManager.h"
-#include "game/ui/TweenerUi.h"
 
 namespace roomhop {
 namespace {
@@ -118,9 +117,7 @@ void WindowNewKid::ShowBanner(Rarity rarity) {
     SetActive(banner, true);
     // A banner's pop plays at its first frame; the window is hidden, not destroyed, between
     // births, so a banner shown before pops again here.
-    if (banner)
-        for (TweenerUi* pop : banner->GetComponentsInChildren<TweenerUi>())
-            if (pop->HasStarted()) pop->Activate();
+    if (engine::SceneObject* shown = banner.Get()) PopAgain(*shown);
 }
 
 void WindowNewKid::PlaySounds(Rarity rarity, bool has) {

@@ -27,13 +27,13 @@ void WindowBase::OnShow(const WindowManager::WindowSettings& settings) {
     _settings = settings;
     RefreshCamera();
     _isClosing = false;
-    PopAgain();
+    PopAgain(GetSceneObject());
     Ready();
 }
 
-void WindowBase::PopAgain() {
+void WindowBase::PopAgain(engine::SceneObject& root) {
     engine::TweenManager& tweens = GetEngine().GetTweens();
-    for (TweenerUi* pop : GetSceneObject().GetComponentsInChildren<TweenerUi>()) {
+    for (TweenerUi* pop : root.GetComponentsInChildren<TweenerUi>()) {
         // One not started yet pops at its first frame anyway.
         if (!pop->HasStarted()) continue;
         // A pop still running (closed and shown again at once) is played out first, or the new

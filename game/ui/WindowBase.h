@@ -56,12 +56,12 @@ protected:
     void OnCreate() override;
     virtual void Ready();
     virtual void OnReady() {}
+    // A hidden window (or a part of it switched off and on) is shown again without a new first
+    // frame, so the `TweenerUi` pops under `root` that already ran are played again here; one not
+    // started yet is left to its first frame.
+    void PopAgain(engine::SceneObject& root);
 
 private:
-    // A hidden window is shown again without a new first frame, so its `TweenerUi` pops (the
-    // panel's) are played here; the first showing leaves them to their first frame.
-    void PopAgain();
-
     std::vector<engine::Ref<engine::Canvas>> _canvases;
     std::vector<int32_t> _canvasLayers;
     bool _isClosing = false;
