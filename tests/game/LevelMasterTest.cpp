@@ -31,33 +31,14 @@
 #include "game/ui/WindowLevelStageResult.h"
 #include "game/ui/WindowManager.h"
 #include "tests/game/ProfileTestSupport.h"
+#include "tests/game/RecordedEvents.h"
 
 using namespace roomhop;
 using namespace roomhop::testing;
 
 namespace {
 
-struct SentEvent {
-    std::string Name;
-    std::vector<std::pair<std::string, std::string>> Parameters;  // values as text, in order
-};
-
-class RecordingSdk : public IAnalyticsSdk {
-public:
-    explicit RecordingSdk(std::vector<SentEvent>& events) : _events(events) {}
-    void ReportEvent(const std::string& name, const EventParameters& parameters) override {
-        SentEvent e{name, {}};
-        for (const auto& [key, value] : parameters.Entries())
-            e.Parameters.emplace_back(key, std::holds_alternative<std::string>(value)
-                                               ? std::get<std::string>(value)
-                                               : std::to_string(std::get<int32_t>(value)));
-        _events.push_back(std::move(e));
-    }
-    void SendBufferedEvents() override {}
-
-private:
-    std::vector<SentEvent>& _events;
-};
+using SentEvent = RecordedEvent;
 
 std::string LevelJson(const std::string& id, int number, int stage, int type) {
     return R"({"Id": ")" + id + R"(", "Number": )" + std::to_string(number) + R"(, "Stage": )" +
@@ -94,7 +75,7 @@ protected:
         settings.AssetRoots = {fs::path(ROOMHOP_ASSETS_DIR), overlay.Path()};
         engine = std::make_unique<engine::Engine>(settings);
         RegisterGameComponents(engine->GetRegistry());
-        AnalyticsWrapper::Instance()->SetSdk(std::make_unique<RecordingSdk>(events));
+        AnalyticsWrapper::Instance()->SetSdk(std::make_unique<RecordingEventSdk>(events));
         auto scene = engine->GetResources().Load<engine::Template>("Scene");
         ASSERT_NE(scene, nullptr);
         engine::Instantiate(engine->GetScene(), *scene);

@@ -40,31 +40,16 @@
 #include "tests/game/LevelFixtureJson.h"
 #include "tests/game/PlayedClips.h"
 #include "tests/game/ProfileTestSupport.h"
+#include "tests/game/RecordedEvents.h"
 
 namespace roomhop::testing {
 
-struct HeroEvent {
-    std::string Name;
-    std::vector<std::pair<std::string, std::string>> Parameters;  // values as text, in order
-    double GameTime = 0;
-};
-
-class HeroEventSdk : public IAnalyticsSdk {
+// The hero's events with the game time they left at.
+using HeroEvent = RecordedEvent;
+class HeroEventSdk : public RecordingEventSdk {
 public:
-    HeroEventSdk(std::vector<HeroEvent>& events, engine::Engine& engine) : _events(events), _engine(engine) {}
-    void ReportEvent(const std::string& name, const EventParameters& parameters) override {
-        HeroEvent e{name, {}, _engine.GetTime().GameTime};
-        for (const auto& [key, value] : parameters.Entries())
-            e.Parameters.emplace_back(key, std::holds_alternative<std::string>(value)
-                                               ? std::get<std::string>(value)
-                                               : std::to_string(std::get<int32_t>(value)));
-        _events.push_back(std::move(e));
-    }
-    void SendBufferedEvents() override {}
-
-private:
-    std::vector<HeroEvent>& _events;
-    engine::Engine& _engine;
+    HeroEventSdk(std::vector<HeroEvent>& events, engine::Engine& engine)
+        : RecordingEventSdk(events, &engine) {}
 };
 
 // Pieces of the "Case" template. Units are written inline (a body with a sprite and a sorting
