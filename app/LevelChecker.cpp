@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/render/Camera.h"
 #include "engine/resources/Resources.h"
 #include "engine/runtime/Engine.h"
 #include "engine/scene/Scene.h"
@@ -30,6 +31,7 @@
 #include "game/progress/Progress.h"
 #include "game/progress/Stage.h"
 #include "game/tower/Boss.h"
+#include "game/tower/LevelCamera.h"
 #include "game/tower/PlayDump.h"
 #include "game/tower/PlayerController.h"
 #include "game/tower/ScriptedDrag.h"
@@ -110,9 +112,11 @@ public:
         const LevelMaster* master = LevelMaster::Instance();
         return master && master->IsEnd();
     }
+    // The player drops once the hero is free and the camera has stopped moving.
     bool CanDrag() const {
         const PlayerController* c = Controller();
-        return c && !c->IsIntro() && !c->IsBusy() && !c->IsDead();
+        const LevelCamera* camera = _engine->GetScene().FindFirstActive<LevelCamera>();
+        return c && !c->IsIntro() && !c->IsBusy() && !c->IsDead() && !(camera && camera->IsBusy());
     }
     // Runs until the hero has been free for SettleSeconds or the level ended; false when neither
     // happened within `limit` seconds.
@@ -187,6 +191,19 @@ LevelSolver::Drop HeroRoomInGame(const engine::Scene& scene, const PlayerControl
     return {-1, -1};
 }
 
+// Whether a player could aim at the room: its centre inside the main camera's picture.
+bool OnScreen(const engine::Scene& scene, const LevelSolver::Drop& drop) {
+    const TowerSpawner* tower = PlayDump::FindTower(scene, drop.Tower);
+    const engine::Camera* camera = engine::Camera::GetMain(scene);
+    if (!tower || !camera) return false;
+    const std::vector<TowerChunk*> rooms = PlayDump::Rooms(*tower);
+    if (drop.Floor < 0 || drop.Floor >= static_cast<int>(rooms.size())) return false;
+    const glm::vec3 at =
+        camera->WorldToScreenPoint(rooms[static_cast<size_t>(drop.Floor)]->GetTransform().GetPosition());
+    const engine::Rect r = camera->GetPixelRect();
+    return at.x >= r.X && at.x <= r.X + r.Width && at.y >= r.Y && at.y <= r.Y + r.Height;
+}
+
 // Plays `path` through the game's drags, checking after every settled step that the hero's
 // power and room are the model's. Adds what disagrees to `problems`; true when the game won.
 bool PlayBack(LevelRun& run, const LevelSolver& solver, const std::vector<LevelSolver::Drop>& path,
@@ -218,6 +235,10 @@ bool PlayBack(LevelRun& run, const LevelSolver& solver, const std::vector<LevelS
             return false;
         }
         if (!compare(when)) return false;
+        if (!OnScreen(scene, path[i])) {
+            problems.push_back(when + ": the room is off the screen");
+            return false;
+        }
         const nlohmann::json step = {
             {"do", ScriptedDrag::Verb}, {"tower", path[i].Tower}, {"floor", path[i].Floor}};
         if (const std::string error = ScriptedDrag::Run(run.Engine(), step); !error.empty()) {

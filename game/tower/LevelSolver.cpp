@@ -1,12 +1,16 @@
 #include "game/tower/LevelSolver.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <unordered_map>
 #include <utility>
 
+#include "engine/render/Camera.h"
 #include "engine/scene/Scene.h"
 #include "engine/templates/Template.h"
 #include "game/tower/Boss.h"
+#include "game/tower/LevelCamera.h"
 #include "game/tower/PlayDump.h"
 #include "game/tower/PlayerController.h"
 #include "game/tower/TowerChunk.h"
@@ -50,6 +54,7 @@ LevelSolver LevelSolver::FromScene(const engine::Scene& scene, const PlayerContr
             if (!spawner) continue;
             Tower t;
             t.Index = spawner->Index;
+            t.X = spawner->GetTransform().GetPosition().x;
             if (spawner->Container() && spawner->ChunkTemplate())
                 if (const auto* room = spawner->ChunkTemplate()->GetRoot().GetComponent<TowerChunk>())
                     t.NewRoomMaxPlace = room->MaxPlace();
@@ -92,10 +97,40 @@ LevelSolver LevelSolver::FromScene(const engine::Scene& scene, const PlayerContr
             initial.Rooms.push_back(std::move(room));
         }
     }
-    return LevelSolver(world ? world->Goal() : World::GoalType::MakeAllCouples,
+    // The camera: where it looks now (the hero's room, placed there at the controller's first
+    // frame) and how wide it sees, from its view size and the screen's shape.
+    const LevelCamera* levelCamera = scene.FindFirstActive<LevelCamera>();
+    const engine::Camera* camera = engine::Camera::GetMain(scene);
+    View view;
+    if (levelCamera && camera && camera->IsOrthographic()) {
+        view.Limited = true;
+        view.Offset = levelCamera->GetOffset().x;
+        view.HalfWidth = camera->GetOrthographicSize() * camera->GetAspect();
+        initial.LookX = levelCamera->GetMovePlaceX();
+    }
+    LevelSolver solver(world ? world->Goal() : World::GoalType::MakeAllCouples,
                        scene.FindFirstActive<Boss>() != nullptr,
                        controller.IsPreventMovingIfHorizontalNotClear(), hero ? hero->Sex : SexType::Male,
                        std::move(units), std::move(towerList), std::move(initial));
+    solver.SetView(view);
+    return solver;
+}
+
+bool LevelSolver::IsInView(const State& s, int tower) const {
+    if (!_view.Limited) return true;
+    const Tower* t = GetTowerByIndex(tower);
+    return t && std::abs(t->X - (s.LookX + _view.Offset)) <= _view.HalfWidth;
+}
+
+// PlayerController::OwnedChunk: once the hero's tower is clear, the camera looks at it, unless
+// it already looks at the tower on its right.
+void LevelSolver::OwnedChunk(State& s) const {
+    const int current = CurrentOf(s);
+    if (current < 0) return;
+    const int tower = s.Rooms[static_cast<size_t>(current)].Tower;
+    if (s.CameraTower == tower + 1 || !IsVerticalClear(s, current, false)) return;
+    s.CameraTower = tower;
+    if (const Tower* t = GetTowerByIndex(tower)) s.LookX = t->X;
 }
 
 void LevelSolver::Sort(State& s) {
@@ -126,7 +161,8 @@ std::vector<LevelSolver::Drop> LevelSolver::Drops(const State& s) const {
         if (first || room.Tower != tower) floor = 0;
         first = false;
         tower = room.Tower;
-        out.push_back({tower, floor++});
+        const int at = floor++;
+        if (IsInView(s, tower)) out.push_back({tower, at});
     }
     return out;
 }
@@ -194,6 +230,7 @@ void LevelSolver::MoveTo(State& s, int chunk) const {
     if (!Enter(s.Rooms[static_cast<size_t>(chunk)], Hero)) return;
     if (current >= 0) s.Rooms[static_cast<size_t>(current)].Current = false;
     s.Rooms[static_cast<size_t>(chunk)].Current = true;
+    if (s.Rooms[static_cast<size_t>(chunk)].Units.size() == 1) OwnedChunk(s);
     if (current >= 0 && current != chunk)
         ReplaceChuck(s, current, s.Rooms[static_cast<size_t>(chunk)].Tower - 1);
 }
@@ -260,6 +297,7 @@ LevelSolver::Outcome LevelSolver::Consume(State& s) const {
             if (unit->Level >= s.HeroLevel) return Outcome::Lost;
             s.HeroLevel += unit->Level;
             Leave(s.Rooms[static_cast<size_t>(current)], met, _units);
+            if (!IsFinish(s) && !_hasBoss) OwnedChunk(s);
         } else if (unit && unit->Kind == UnitKind::Item) {
             switch (unit->Operation) {
                 case TowerChunkItem::OperationType::Multiply:
@@ -274,6 +312,7 @@ LevelSolver::Outcome LevelSolver::Consume(State& s) const {
             }
             if (s.HeroLevel <= 0) return Outcome::Lost;
             Leave(s.Rooms[static_cast<size_t>(current)], met, _units);
+            OwnedChunk(s);
         }
         if (IsFinish(s)) return Outcome::Won;
         // A unit of no kind is met by nobody: the loop would wait on it for ever, the player drops.
@@ -325,6 +364,11 @@ std::string LevelSolver::Key(const State& s) {
             key.push_back(static_cast<char>((v >> (8 * i)) & 0xff));
     };
     put(s.HeroLevel, 8);
+    put(s.CameraTower, 2);
+    int32_t look = 0;
+    static_assert(sizeof(look) == sizeof(s.LookX));
+    std::memcpy(&look, &s.LookX, sizeof(look));
+    put(look, 4);
     for (const Room& room : s.Rooms) {
         put(room.Tower, 2);
         put(room.Floor, 2);

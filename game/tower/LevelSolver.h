@@ -10,6 +10,10 @@
 // emptied room the hero left has moved (the player waits for both). The model is built right
 // after the controller's first frame, before the hero has met anyone in its start room; that
 // first meeting is the start of the search.
+//
+// A player aims only at rooms on the screen: with a view set, a drop is offered only onto a room
+// whose centre lies inside the camera's width, and the camera moves as PlayerController::
+// OwnedChunk sends it (sideways, to the hero's tower once that tower is clear).
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -51,11 +55,22 @@ public:
         int Index = 0;
         // The room AddChunk would build; -1 when it builds none.
         int NewRoomMaxPlace = -1;
+        float X = 0;  // world x of the tower's rooms
+    };
+    // What the camera shows sideways: it stands at the looked-at x + Offset and sees HalfWidth
+    // either side. Not Limited: every room can be aimed at (models built by hand).
+    struct View {
+        bool Limited = false;
+        float Offset = 0;
+        float HalfWidth = 0;
     };
     struct State {
         int64_t HeroLevel = 0;
         // Sorted by tower, then order: rooms are named by that position.
         std::vector<Room> Rooms;
+        // The controller's _indexPosition and the camera's looked-at x (LevelCamera::MovePlaceX).
+        int CameraTower = 0;
+        float LookX = 0;
     };
     // A drop onto the room on floor `Floor` (bottom first) of tower `Tower`.
     struct Drop {
@@ -83,6 +98,10 @@ public:
     static LevelSolver FromScene(const engine::Scene& scene, const PlayerController& controller);
 
     const State& Initial() const { return _initial; }
+    void SetView(const View& view) { _view = view; }
+    const View& GetView() const { return _view; }
+    // Whether a room of tower `tower` is on the screen in `s`.
+    bool IsInView(const State& s, int tower) const;
     // The drops the player can aim at in `s`, tower by tower, bottom first.
     std::vector<Drop> Drops(const State& s) const;
     // The hero's room named as a drop would name it; {-1, -1} outside the towers' rooms.
@@ -111,6 +130,7 @@ private:
     static void Leave(Room& room, uint8_t who, const std::vector<Unit>& units);
     static bool Enter(Room& room, uint8_t who);
     void MoveTo(State& s, int room) const;
+    void OwnedChunk(State& s) const;
     void ReplaceChuck(State& s, int old, int towerAddIndex) const;
     static void Sort(State& s);
     static std::string Key(const State& s);
@@ -122,6 +142,7 @@ private:
     std::vector<Unit> _units;
     std::vector<Tower> _towers;
     State _initial;
+    View _view;
 };
 
 }  // namespace roomhop

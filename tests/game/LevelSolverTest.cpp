@@ -89,7 +89,10 @@ TEST_F(LevelSolverFixture, OnlyOneOrderWinsAndTheGameWinsWithIt) {
     ASSERT_TRUE(r.Winnable);
     EXPECT_EQ(r.Path, (std::vector<Move>{{1, 0}, {0, 1}, {2, 0}}));
     EXPECT_EQ(r.FinalHeroLevel, 33);
-    EXPECT_EQ(r.FirstDropsLosing, 2);
+    // B loses at once; C's tower, past the screen's right edge until the camera moves to tower 1,
+    // cannot be aimed at first.
+    EXPECT_EQ(r.FirstDrops, 3);
+    EXPECT_EQ(r.FirstDropsLosing, 1);
 
     Play(r.Path);
     EXPECT_TRUE(levelMaster->IsWon());
@@ -204,6 +207,52 @@ TEST(LevelSolverRules, RestrictionFullRoomsAndEmptiedRoomsMoveAsTheControllerDoe
             tower0 += r.Tower == 0;
         EXPECT_EQ(tower0, 2);
     }
+}
+
+// The camera's width on models built by hand: towers at x 0, 5.5 and 11, a camera that stands
+// 1.7 right of where it looks and sees 5.3 either side.
+TEST(LevelSolverRules, OnlyRoomsOnTheScreenCanBeAimedAtAndTheCameraMovesToAClearedTower) {
+    using Unit = LevelSolver::Unit;
+    using Room = LevelSolver::Room;
+    const std::vector<Unit> units{
+        {LevelSolver::UnitKind::Character, 14, SexType::Female, {}},
+        {LevelSolver::UnitKind::Character, 3, SexType::Male, {}},
+        {LevelSolver::UnitKind::Item, 5, SexType::Male, TowerChunkItem::OperationType::Plus},
+        {LevelSolver::UnitKind::Character, 1, SexType::Male, {}}};
+    const std::vector<LevelSolver::Tower> towers{{0, 3, 0.0f}, {1, 3, 5.5f}, {2, 3, 11.0f}};
+    LevelSolver::State s;
+    s.HeroLevel = 10;
+    // The partner above the hero is too strong until the sword far right has been taken.
+    s.Rooms = {Room{0, 0, 0, 3, true, true, {LevelSolver::Hero}}, Room{0, 1, 1, 3, true, false, {1}},
+               Room{1, 0, 0, 3, true, false, {2}}, Room{2, 0, 0, 3, true, false, {3}}};
+    const LevelSolver::View view{true, 1.7f, 5.3f};
+
+    LevelSolver blind(World::GoalType::MakeAllCouples, false, false, SexType::Male, units, towers, s);
+    const LevelSolver::Result unseen = blind.Solve();
+    ASSERT_TRUE(unseen.Winnable);
+    EXPECT_EQ(unseen.Path, (std::vector<Move>{{2, 0}, {0, 1}}));
+
+    LevelSolver seeing = blind;
+    seeing.SetView(view);
+    EXPECT_EQ(seeing.Drops(seeing.Initial()), (std::vector<Move>{{0, 0}, {0, 1}, {1, 0}}));
+    // The rival beaten, tower 1 is clear: the camera looks at it, tower 2 comes in and tower 0
+    // goes out of the picture for good, so the partner can no longer be reached.
+    LevelSolver::State t = seeing.Initial();
+    ASSERT_EQ(seeing.Apply(t, {1, 0}), Outcome::Going);
+    EXPECT_EQ(t.LookX, 5.5f);
+    EXPECT_EQ(seeing.Drops(t), (std::vector<Move>{{1, 0}, {2, 0}}));
+    const LevelSolver::Result seen = seeing.Solve();
+    EXPECT_FALSE(seen.Winnable);
+    EXPECT_FALSE(seen.Incomplete);
+
+    // A tower with someone left in it keeps the camera where it was.
+    s.Rooms.push_back(Room{1, 1, 1, 3, true, false, {4}});
+    LevelSolver crowded(World::GoalType::MakeAllCouples, false, false, SexType::Male, units, towers, s);
+    crowded.SetView(view);
+    LevelSolver::State c = crowded.Initial();
+    ASSERT_EQ(crowded.Apply(c, {1, 0}), Outcome::Going);
+    EXPECT_EQ(c.LookX, 0.0f);
+    EXPECT_EQ(c.CameraTower, 0);
 }
 
 }  // namespace
