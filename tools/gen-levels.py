@@ -294,10 +294,10 @@ Level 26  goal=all style=1 group=1 hero=4 restrict random
 
 Level 27  goal=last style=2 group=1 hero=2
   tower  - | Potion x3 | Poison -2
-  tower  Eur M 1 | Zombie M 4 | Cat M 40 | Afr F 2 | Dog F 20 | Witch F 80
-  tower  Ork M 300 | Chest x2
+  tower  Eur M 1 | Zombie M 4 | Cat M 40 | Afr F 2 | Dog F 20
+  tower  Ork M 300 | Chest x2 | Witch F 80
   tower  Vampire F 500
-  win    1/0 1/3 1/1 0/1 1/4 1/2 1/5 2/1 2/0 3/0
+  win    1/0 1/3 1/1 0/1 1/4 1/2 2/2 2/1 2/0 3/0
   lose   1/1
 
 Level 28  goal=all style=2 group=2 hero=7

@@ -446,7 +446,7 @@ INSTANTIATE_TEST_SUITE_P(
         LevelRun{"Level 26", "EurFemale", {"2/0"}, "Loose", std::nullopt},
         LevelRun{"Level 27",
                  "EurMale",
-                 {"1/0", "1/3", "1/1", "0/1", "1/4", "1/2", "1/5", "2/1", "2/0", "3/0"},
+                 {"1/0", "1/3", "1/1", "0/1", "1/4", "1/2", "2/2", "2/1", "2/0", "3/0"},
                  "Win",
                  1134},
         LevelRun{"Level 27", "EurFemale", {"1/1"}, "Loose", 2},
