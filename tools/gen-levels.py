@@ -148,16 +148,19 @@ Level 10  goal=all style=1 group=2 hero=4 restrict
 
 Level 11  goal=last style=2 group=2 hero=3 random
   tower  - | Shield +2
-  tower  Afr F 4 | Eur M 8
+  tower  Afr F 2 | Eur M 6
+  tower  Dog F 9 | Zombie M 4
+  tower  Vampire F 20, Ork M 14
   random 2..3  Afr F 1, Eur M 1
-  win    0/1 1/0 1/1 2/*
-  lose   1/0
+  win.M  1/0 2/1 1/1 2/0 3/0 3/0 4/*
+  win.F  0/1 1/0 1/1 2/0 2/1 3/0 3/0 4/*
+  lose   2/0
 
 Level 12  goal=all style=2 group=2 hero=5
   tower  - | Potion x2 | Poison -30
   tower  Afr M 5 | Zombie F 9, Ork M 38
   tower  Zombie F 37 | Zombie M 16
-  boss   Ork M
+  boss   Pig M
   win    0/1 1/0 1/1 2/1 1/1 2/0
   lose   0/2
 
@@ -193,7 +196,7 @@ Level 16  goal=all style=0 group=2 hero=6 random
   tower  - | Hat Casual +4
   tower  Eur M 25 | Eur M 7, Afr M 38
   tower  Alien F 16 | Sword +3 | Cat M 56
-  random 2..4  Dog M 1, Zombie F 1
+  random 2..3  Dog M 1, Zombie F 1
   win.M  0/1 1/1 2/0 1/0 1/1 2/2 3/*
   win.F  0/1 1/1 2/0 1/0 1/1 2/1 2/2 3/*
   lose   1/0
@@ -208,21 +211,23 @@ Level 17  goal=last style=1 group=2 hero=3
   lose   0/1
 
 Level 18  goal=all style=1 group=2 hero=4
-  tower  - | Chest x2
-  tower  Eur M 3 | Afr F 6
-  tower  Afr M 12 | Eur F 25, Eur M 20
-  boss   Knight M
-  win    0/1 1/0 1/1 2/0 2/1 2/1
+  tower  - | Chest x2 | Poison -20
+  tower  Zombie M 3 | Witch F 40 | Dog M 12 | Eur F 6
+  tower  Knight M 25, Afr F 20 | Monkey F 110
+  boss   Wolf F
+  win    0/1 1/0 1/3 1/2 2/0 1/1 2/0 2/1
   lose   1/1
 
 == stage 4 usual
 Level 19  goal=couples style=2 group=1 hero=5
-  tower  - | Hat Party +1
-  tower  Eur F 4, Eur M 4 | Afr M 30
-  tower  Afr F 9, Afr M 9 | Eur F 30
-  win.M  1/0 1/0 2/0 2/0 2/1
-  win.F  1/0 1/0 2/0 2/0 1/1
-  lose   1/1
+  tower  - | Hat Party +2
+  tower  Eur F 4, Eur M 3
+  tower  Pig F 10, Afr M 8 | Dog M 16
+  tower  Cat F 30 | Monkey M 20 | Alien F 12
+  tower  Ork M 60 | Zombie M 35, Afr F 50 | Eur F 100
+  win.M  1/0 1/0 2/0 2/0 2/1 3/0 3/2 4/1 4/1 4/2
+  win.F  1/0 1/0 2/0 2/0 2/1 3/0 3/1 4/0 4/1
+  lose   2/1
 
 Level 20  goal=last style=2 group=1 hero=3 restrict
   tower  -
@@ -250,50 +255,60 @@ Level 22  goal=last style=3 group=2 hero=3
   lose   0/2
 
 Level 23  goal=all style=0 group=2 hero=5
-  tower  - | Shield +5
-  tower  Afr M 4 | Eur F 9, Eur M 7
-  tower  Afr F 20 | Poison -10 | Eur M 40
-  win    0/1 1/0 1/1 1/1 2/0 2/2
-  lose   1/1
+  tower  - | Sword +6 | Poison -12
+  tower  Afr M 4 | Witch M 20, Poison -15
+  tower  Eur F 9, Skeleton M 10 | Poison -40 | Angel F 36
+  tower  Dog F 33 | Monkey M 100, Wolf M 80
+  win    0/1 1/0 2/0 1/1 1/1 2/0 2/2 3/0 3/1 3/1
+  lose   0/2
 
-Level 24  goal=last style=0 group=2 hero=6
-  tower  - | Chest x3 | Hat Casual +4
-  tower  Eur F 5 | Afr M 10
-  tower  Eur M 21 | Afr F 40, Afr M 100
-  boss   Zombie F
-  win    1/0 0/1 1/1 2/0 2/1 2/1
+Level 24  goal=last style=0 group=2 hero=5
+  tower  - | Chest x3 | Poison -10
+  tower  Eur F 4 | Afr M 10 | Pig M 40
+  tower  Eur M 21, Alien M 16 | Afr F 100 | Chest x2
+  tower  Witch M 150 | Knight F 300
+  boss   Devil F
+  win    0/1 1/1 2/0 1/2 2/0 2/1 2/2 1/0 3/0 3/1
   lose   1/1
 
 == stage 5 usual
-Level 25  goal=couples style=1 group=1 hero=6
-  tower  - | Sword +3
-  tower  Afr M 5, Afr F 5 | Eur F 35
-  tower  Eur F 13, Eur M 13 | Afr M 35
-  win.M  1/0 1/0 2/0 2/0 1/1
-  win.F  0/1 1/0 2/0 2/0 2/1
-  lose   1/1
+Level 25  goal=couples style=1 group=1 hero=9
+  tower  - | Poison -10
+  tower  Afr M 5, Afr F 4 | Eur F 40
+  tower  Eur M 15, Eur F 12 | Dog M 30 | Cat F 25
+  tower  Witch F 70, Pig M 60 | Skeleton M 150
+  tower  Angel F 300, Alien M 200 | Monkey F 120
+  win.M  1/0 1/0 2/0 2/0 1/1 2/2 2/1 3/0 4/1 4/0
+  win.F  1/0 1/0 2/0 2/0 1/1 2/1 2/2 3/0 3/0 3/1 4/0 4/0
+  lose   0/1
 
 Level 26  goal=all style=1 group=1 hero=4 restrict random
   tower  -
   tower  Eur F 3
   tower  Eur M 4 | Wolf F 10
-  tower  Monkey M 61 | Chest x3 | Cat M 95
+  tower  Pig F 15 | Dog M 30
+  tower  Monkey M 100 | Chest x3 | Cat M 150
   random 2..3  Ork F 1, Cat M 1
-  win    1/0 2/0 2/1 3/1 3/0 3/2 4/*
+  win    1/0 2/0 2/1 3/0 3/1 4/1 4/0 4/2 5/*
   lose   2/0
 
 Level 27  goal=last style=2 group=1 hero=2
-  tower  - | Poison -1 | Potion x3
-  tower  Eur M 1 | Afr F 2
-  tower  Afr M 10, Eur F 5 | Eur M 28
-  win    1/0 1/1 0/2 2/0 2/0 2/1
+  tower  - | Potion x3 | Poison -2
+  tower  Eur M 1 | Zombie M 4 | Cat M 40 | Afr F 2 | Dog F 20
+  tower  Ork M 300 | Chest x2 | Witch F 80
+  tower  Vampire F 500
+  win    1/0 1/3 1/1 0/1 1/4 1/2 2/2 2/1 2/0 3/0
   lose   1/1
 
 Level 28  goal=all style=2 group=2 hero=7
   tower  - | Hat Sport +3
-  tower  Eur F 6 | Afr M 15, Afr F 9
-  tower  Eur M 35 | Poison -20 | Afr F 70
-  win    0/1 1/0 1/1 1/1 2/0 2/2
+  tower  Eur F 7, Pig M 12 | Poison -20
+  tower  Afr M 15, Afr F 9 | Chest x2
+  tower  Skeleton M 35 | Poison -40 | Witch F 70
+  tower  Wolf M 90, Eur M 60
+  tower  Alien F 300 | Poison -500
+  win.M  0/1 1/0 2/0 2/0 2/1 1/0 3/0 4/0 4/0 3/2 5/0
+  win.F  0/1 1/0 2/0 2/0 2/1 1/0 4/0 4/0 3/0 3/2 5/0
   lose   1/1
 
 Level 29  goal=last style=3 group=2 hero=4 restrict
@@ -305,13 +320,15 @@ Level 29  goal=last style=3 group=2 hero=4 restrict
   win    1/0 ~ 3/1 2/0 2/0 2/1 3/0 3/2 4/0 4/1 4/2 4/3
   lose   2/0
 
-Level 30  goal=all style=3 group=2 hero=5
-  tower  - | Sword +2 | Poison -8
+Level 30  goal=all style=3 group=2 hero=7
+  tower  - | Poison -9
   tower  Eur M 6, Afr F 4 | Eur F 16
-  tower  Afr M 30 | Eur F 60, Chest x2 | Afr M 150
-  boss   Vampire M
-  win    0/1 1/0 1/0 1/1 2/0 2/1 2/1 2/2
-  lose   0/2
+  tower  Afr M 30 | Eur F 60, Afr M 80 | Chest x2
+  tower  Witch M 200 | Poison -300 | Devil M 500
+  tower  Angel M 1500 | Pig F 700, Alien F 600
+  boss   Skeleton F
+  win    1/0 1/0 1/1 2/0 2/1 2/1 2/2 ~ 3/0 3/2 4/1 4/0 4/1
+  lose   0/1
 """
 
 KINDS = ["Eur", "Afr", "Ork", "Dog", "Cat", "Vampire", "Zombie", "Knight",
@@ -657,6 +674,10 @@ class Play:
     def settle(self):
         # "~" in a road: the player waits until the camera is still; meanwhile the hero goes on
         # by itself through its room while the rest of its tower is empty.
+        # A room still holding someone would race the wait: the hero is free for the half second
+        # before it goes on, so a road drops on its own room instead.
+        if len(self.current["units"]) > 1 and not self.wait:
+            raise Error("a wait with someone left in the hero's room")
         wait, self.wait = self.wait, True
         if len(self.current["units"]) > 1 and self.clear_but(self.current):
             self.consume()
@@ -687,7 +708,10 @@ class Play:
             self.leave(self.current, unit)
             if self.finished():
                 break
-            self.owned(slow=unit["kind"] == "char" and unit["sex"] != self.sex)
+            # With a boss waiting, a fight or a love goes straight to the closing step, which
+            # does not move the camera; only items do.
+            if unit["kind"] == "item" or not self.level["boss"]:
+                self.owned(slow=unit["kind"] == "char" and unit["sex"] != self.sex)
             if self.wait and len(self.current["units"]) > 1 and self.clear_but(self.current):
                 continue
             # The game meets the next unit by itself half a second later when the rest of the
@@ -853,7 +877,14 @@ def main():
             for level in stage["levels"]:
                 write_json(f"Game/Prefabs/Levels/{level['id']}.json", level_template(level))
         write_json("Data/Levels.json", catalogue(stages))
-        # The bosses and the random pools' characters the levels name, made from the base templates.
+        # The bosses and the random pools' characters the levels name, made from the base templates;
+        # the ones no level names any more go first (Units/Boss itself is hand-made).
+        units = os.path.join(ROOT, "Game/Prefabs/Units")
+        for folder, keep in ((units, lambda n: not n.startswith("Boss") or n == "Boss.json"),
+                             (os.path.join(units, "Random"), lambda n: False)):
+            for name in os.listdir(folder):
+                if name.endswith(".json") and not keep(name):
+                    os.remove(os.path.join(folder, name))
         with open(os.path.join(ROOT, "Game/Prefabs/Units/CharacterAi.json")) as f:
             ai = json.load(f)
         for stage in stages:
