@@ -179,8 +179,9 @@ WorldDrawListBuilder::Entry WorldDrawListBuilder::MakeEntry(int32_t group, int l
 
 WorldDrawListBuilder::TypeClass WorldDrawListBuilder::Classify(const Component& c) {
     const std::type_info* type = &typeid(c);
-    for (const auto& [known, kind] : _types)
-        if (known == type) return kind;
+    size_t slot = (reinterpret_cast<uintptr_t>(type) >> 4) % kTypeSlots;
+    for (; _types[slot].first; slot = (slot + 1) % kTypeSlots)
+        if (_types[slot].first == type) return _types[slot].second;
     TypeClass kind = TypeClass::Other;
     if (*type == typeid(SpriteRenderer))
         kind = TypeClass::Sprite;
@@ -195,7 +196,13 @@ WorldDrawListBuilder::TypeClass WorldDrawListBuilder::Classify(const Component& 
         kind = TypeClass::LeftOut;
     else if (dynamic_cast<const Renderer*>(&c))
         kind = TypeClass::Custom;
-    _types.emplace_back(type, kind);
+    // Past half full the probes grow long: start over (types are few, it never comes to that).
+    if (++_typeCount > kTypeSlots / 2) {
+        _types.assign(kTypeSlots, {});
+        _typeCount = 0;
+        return kind;
+    }
+    _types[slot] = {type, kind};
     return kind;
 }
 
@@ -233,12 +240,18 @@ void WorldDrawListBuilder::Visit(SceneObject& o, int32_t group) {
     const auto& components = o.GetAllComponents();
     // The group comes first: it holds its own object's renderers too. Index 0 is the transform.
     const SortingGroup* sortingGroup = nullptr;
+    // Each component classified once: the kinds of the first few are kept for the second pass.
+    constexpr size_t kKept = 16;
+    TypeClass kinds[kKept]{};
+    bool drawsAny = false;
     for (size_t i = 1; i < components.size(); ++i) {
         const Component& comp = *components[i];
         const TypeClass kind = Classify(comp);
+        if (i < kKept) kinds[i] = kind;
         if (kind == TypeClass::LeftOut) return;
         if (kind == TypeClass::Group && !sortingGroup && comp.IsEnabled())
             sortingGroup = static_cast<const SortingGroup*>(&comp);
+        drawsAny |= kind != TypeClass::Other && kind != TypeClass::Group;
     }
     if (sortingGroup) {
         const int32_t inner = _groupCount++;
@@ -246,9 +259,9 @@ void WorldDrawListBuilder::Visit(SceneObject& o, int32_t group) {
                                      sortingGroup->GetSortingOrder(), _seq++, -(inner + 1)));
         group = inner;
     }
-    for (size_t i = 1; i < components.size(); ++i) {
+    for (size_t i = 1; drawsAny && i < components.size(); ++i) {
         const Component& comp = *components[i];
-        const TypeClass kind = Classify(comp);
+        const TypeClass kind = i < kKept ? kinds[i] : Classify(comp);
         if (kind == TypeClass::Other || kind == TypeClass::Group || kind == TypeClass::LeftOut) continue;
         if (!comp.IsEnabled()) continue;
         const auto& r = static_cast<const Renderer&>(comp);
@@ -298,7 +311,8 @@ void WorldDrawListBuilder::AppendPass(Camera& camera, glm::ivec2 screenSize, Dra
 
 void WorldDrawListBuilder::LeaveOut(const std::type_info& componentType) {
     _leftOut.push_back(&componentType);
-    _types.clear();  // classified before the rule
+    _types.assign(kTypeSlots, {});  // classified before the rule
+    _typeCount = 0;
     _previous.clear();
 }
 

@@ -86,7 +86,12 @@ private:
     std::vector<uint32_t> _groupEnd;
     std::vector<uint32_t> _ordered;  // indices into _renderers in final draw order
     std::vector<Camera*> _cameras;
-    std::vector<std::pair<const std::type_info*, TypeClass>> _types;
+    // Types seen so far, open addressing on the type's address: a scene has a few dozen types
+    // and the walk asks for every component of every shown object.
+    static constexpr size_t kTypeSlots = 256;
+    std::vector<std::pair<const std::type_info*, TypeClass>> _types =
+        std::vector<std::pair<const std::type_info*, TypeClass>>(kTypeSlots);
+    size_t _typeCount = 0;
     std::vector<const std::type_info*> _leftOut;
     uint32_t _seq = 0;
     int32_t _groupCount = 0;

@@ -24,22 +24,25 @@ void Transform::MarkDirty() {
         child->GetTransform().MarkDirty();
 }
 
+// An animator writes every curve each frame, constant ones too: an equal value keeps the
+// subtree's cached matrices.
 void Transform::SetLocalPosition(const glm::vec3& p) {
+    if (p == _localPosition) return;
     _localPosition = p;
-    _worldDirty = false;  // force the walk so children learn of the change
-    MarkDirty();
+    LocalChanged();
 }
 
 void Transform::SetLocalRotation(const glm::quat& q) {
-    _localRotation = glm::normalize(q);
-    _worldDirty = false;
-    MarkDirty();
+    const glm::quat n = glm::normalize(q);
+    if (n == _localRotation) return;
+    _localRotation = n;
+    LocalChanged();
 }
 
 void Transform::SetLocalScale(const glm::vec3& s) {
+    if (s == _localScale) return;
     _localScale = s;
-    _worldDirty = false;
-    MarkDirty();
+    LocalChanged();
 }
 
 glm::vec3 Transform::GetLocalEulerAngles() const {
@@ -51,10 +54,21 @@ void Transform::SetLocalEulerAngles(const glm::vec3& d) {
 
 const glm::mat4& Transform::GetLocalToWorldMatrix() const {
     if (_worldDirty) {
-        glm::mat4 local = glm::translate(glm::mat4(1), _localPosition) * glm::mat4_cast(_localRotation) *
-                          glm::scale(glm::mat4(1), _localScale);
-        const Transform* parent = GetParent();
-        _world = parent ? parent->GetLocalToWorldMatrix() * local : local;
+        // Translation times rotation times scale, written out: the rotation's columns scaled.
+        glm::mat4 local(glm::mat3_cast(_localRotation));
+        local[0] *= _localScale.x;
+        local[1] *= _localScale.y;
+        local[2] *= _localScale.z;
+        local[3] = glm::vec4(_localPosition, 1);
+        if (const Transform* parent = GetParent()) {
+            _world = parent->GetLocalToWorldMatrix() * local;
+            _worldRotation = glm::normalize(parent->_worldRotation * _localRotation);
+            _lossyScale = parent->_lossyScale * _localScale;
+        } else {
+            _world = local;
+            _worldRotation = _localRotation;
+            _lossyScale = _localScale;
+        }
         _worldDirty = false;
     }
     return _world;
@@ -70,8 +84,8 @@ void Transform::SetPosition(const glm::vec3& p) {
 }
 
 glm::quat Transform::GetRotation() const {
-    const Transform* parent = GetParent();
-    return parent ? glm::normalize(parent->GetRotation() * _localRotation) : _localRotation;
+    GetLocalToWorldMatrix();
+    return _worldRotation;
 }
 
 void Transform::SetRotation(const glm::quat& q) {
@@ -87,8 +101,8 @@ void Transform::SetEulerAngles(const glm::vec3& d) {
 }
 
 glm::vec3 Transform::GetLossyScale() const {
-    const Transform* parent = GetParent();
-    return parent ? parent->GetLossyScale() * _localScale : _localScale;
+    GetLocalToWorldMatrix();
+    return _lossyScale;
 }
 
 glm::vec3 Transform::TransformPoint(const glm::vec3& p) const {

@@ -1,7 +1,10 @@
 #pragma once
 // Position, rotation and scale of a scene object, local to its parent and in the world.
-// World values are cached and recomputed lazily; a change marks the subtree dirty.
+// World values (matrix, rotation, scale) are cached and recomputed lazily; a change marks the
+// subtree dirty, and setting a local value to what it already is changes nothing.
 // Euler angles use the Z, then X, then Y order and are reported in 0..360 degrees.
+#include <cstdint>
+
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -19,6 +22,9 @@ public:
     glm::vec3 GetLocalScale() const { return _localScale; }
     void SetLocalScale(const glm::vec3& s);
     glm::vec3 GetLocalEulerAngles() const;
+    // Counts changes of the local values: equal counts, same local placement. Lets a follower
+    // skip what did not move without comparing every value.
+    uint32_t GetLocalVersion() const { return _localVersion; }
     void SetLocalEulerAngles(const glm::vec3& degrees);
 
     // World space.
@@ -64,12 +70,20 @@ public:
 private:
     friend class SceneObject;
     void MarkDirty();
+    void LocalChanged() {
+        ++_localVersion;
+        _worldDirty = false;  // force the walk so children learn of the change
+        MarkDirty();
+    }
 
     glm::vec3 _localPosition{0};
     glm::quat _localRotation{1, 0, 0, 0};
     glm::vec3 _localScale{1};
     mutable glm::mat4 _world{1};
+    mutable glm::quat _worldRotation{1, 0, 0, 0};
+    mutable glm::vec3 _lossyScale{1};
     mutable bool _worldDirty = true;
+    uint32_t _localVersion = 0;
 };
 
 }  // namespace engine

@@ -33,16 +33,25 @@ void MatchAnimator(const engine::SceneObject& part, engine::SceneObject& copy) {
         target->Advance(float(source->GetStateTime() / std::max(source->GetSpeed(), 1e-3f)));
 }
 
-// Pairs every object below a part with the same object in its fresh copy (same shape, walked in
-// step), so the copy can take the part's pose bone by bone.
+// Pairs every object below a part with the same object in each of its fresh copies (same
+// shape, walked in step), so the copies can take the part's pose bone by bone.
 template <class Bone>
-void PairBones(engine::SceneObject& from, engine::SceneObject& to, std::vector<Bone>& out) {
+void PairBones(engine::SceneObject& from, const std::vector<engine::SceneObject*>& copies,
+               std::vector<Bone>& out) {
     const auto& a = from.GetChildren();
-    const auto& b = to.GetChildren();
-    for (size_t i = 0; i < a.size() && i < b.size(); ++i) {
-        out.push_back({a[i].get(), b[i].get(), a[i]->GetComponent<engine::SpriteRenderer>(),
-                       b[i]->GetComponent<engine::SpriteRenderer>()});
-        PairBones(*a[i], *b[i], out);
+    for (size_t i = 0; i < a.size(); ++i) {
+        Bone bone;
+        bone.From = a[i].get();
+        bone.FromSprite = a[i]->GetComponent<engine::SpriteRenderer>();
+        std::vector<engine::SceneObject*> next;
+        for (engine::SceneObject* copy : copies) {
+            const auto& b = copy->GetChildren();
+            if (i >= b.size()) continue;
+            bone.Copies.push_back({b[i].get(), b[i]->GetComponent<engine::SpriteRenderer>()});
+            next.push_back(b[i].get());
+        }
+        out.push_back(std::move(bone));
+        PairBones(*a[i], next, out);
     }
 }
 
@@ -105,6 +114,7 @@ void OutlineAnimatorShadow::OnCreate() {
         SetGroupOrder(container, kCopyOrder);
         CurrentView view{part, &container, {}};
         std::vector<Bone> bones;
+        std::vector<engine::SceneObject*> copies;
         std::vector<const engine::Sprite*> sprites;
         for (const Outline& entry : _outlines) {
             engine::SceneObject& copy =
@@ -119,16 +129,17 @@ void OutlineAnimatorShadow::OnCreate() {
             }
             MatchAnimator(*part, copy);
             StopPoseDrivers(copy);
-            PairBones(*part, copy, bones);
+            copies.push_back(&copy);
             view.Outlines.push_back(made);
         }
+        PairBones(*part, copies, bones);
         Follow(view, bones);
         _views.push_back(std::move(view));
         _bones.push_back(std::move(bones));
     }
 }
 
-void OutlineAnimatorShadow::Follow(const CurrentView& view, const std::vector<Bone>& bones) const {
+void OutlineAnimatorShadow::Follow(const CurrentView& view, std::vector<Bone>& bones) const {
     engine::SceneObject* original = view.Original.Get();
     engine::SceneObject* container = view.Obj.Get();
     if (!original || !container) return;
@@ -146,29 +157,48 @@ void OutlineAnimatorShadow::Follow(const CurrentView& view, const std::vector<Bo
         engine::SceneObject* obj = copy.Obj.Get();
         if (!obj) continue;
         engine::Transform& t = obj->GetTransform();
-        if (t.GetLocalScale() != copy.Size) t.SetLocalScale(copy.Size);
-        if (t.GetLocalPosition() != at + copy.Offset) t.SetLocalPosition(at + copy.Offset);
-        if (sameSpace && t.GetLocalRotation() != from.GetLocalRotation())
-            t.SetLocalRotation(from.GetLocalRotation());
+        t.SetLocalScale(copy.Size);
+        t.SetLocalPosition(at + copy.Offset);
+        if (sameSpace) t.SetLocalRotation(from.GetLocalRotation());
         // A skin change shows another part: its copies come and go with it.
         if (obj->IsActiveSelf() != shown) obj->SetActive(shown);
     }
     if (!shown || !container->IsActiveSelf()) return;  // the pose of what is not drawn can wait
-    for (const Bone& bone : bones) {
+    for (Bone& bone : bones) {
         engine::SceneObject* a = bone.From.Get();
-        engine::SceneObject* b = bone.To.Get();
-        if (!a || !b) continue;
-        if (b->IsActiveSelf() != a->IsActiveSelf()) b->SetActive(a->IsActiveSelf());
-        if (!a->IsActiveSelf()) continue;
+        if (!a) continue;
         const engine::Transform& f = a->GetTransform();
-        engine::Transform& t = b->GetTransform();
-        if (t.GetLocalPosition() != f.GetLocalPosition()) t.SetLocalPosition(f.GetLocalPosition());
-        if (t.GetLocalRotation() != f.GetLocalRotation()) t.SetLocalRotation(f.GetLocalRotation());
-        if (t.GetLocalScale() != f.GetLocalScale()) t.SetLocalScale(f.GetLocalScale());
-        const engine::SpriteRenderer* fs = bone.FromSprite.Get();
-        engine::SpriteRenderer* ts = bone.ToSprite.Get();
-        if (fs && ts && ts->GetSprite() != fs->GetSprite()) ts->SetSprite(fs->GetSprite());
+        const bool active = a->IsActiveSelf();
+        const engine::SpriteRenderer* fs =
+            !bone.FromSprite.GetId().IsEmpty() ? bone.FromSprite.Get() : nullptr;
+        const engine::Sprite* sprite = fs ? fs->GetSprite().get() : nullptr;
+        if (bone.Given && bone.Version == f.GetLocalVersion() && bone.Active == active &&
+            bone.SpriteShown == sprite)
+            continue;
+        for (const Bone::Copy& c : bone.Copies) {
+            engine::SceneObject* b = c.To.Get();
+            if (!b) continue;
+            if (b->IsActiveSelf() != active) b->SetActive(active);
+            if (!active) continue;
+            engine::Transform& t = b->GetTransform();
+            t.SetLocalPosition(f.GetLocalPosition());
+            t.SetLocalRotation(f.GetLocalRotation());
+            t.SetLocalScale(f.GetLocalScale());
+            engine::SpriteRenderer* ts = !c.Sprite.GetId().IsEmpty() ? c.Sprite.Get() : nullptr;
+            if (fs && ts && ts->GetSprite() != fs->GetSprite()) ts->SetSprite(fs->GetSprite());
+        }
+        // A hidden bone's pose waits until it shows again: showing differs from what was given.
+        bone.Given = true;
+        bone.Version = f.GetLocalVersion();
+        bone.Active = active;
+        bone.SpriteShown = sprite;
     }
+}
+
+void OutlineAnimatorShadow::ForgetGiven() {
+    for (auto& bones : _bones)
+        for (Bone& bone : bones)
+            bone.Given = false;
 }
 
 void OutlineAnimatorShadow::OnAfterFrame() {
@@ -186,6 +216,7 @@ void OutlineAnimatorShadow::OnPlayAnimation(const std::string& a) {
         for (const Outline& copy : view.Outlines)
             if (engine::SceneObject* obj = copy.Obj.Get())
                 if (auto* animator = obj->GetComponent<engine::Animator>()) animator->Play(a);
+    ForgetGiven();
 }
 
 void OutlineAnimatorShadow::OnResetAnimation() {
@@ -193,6 +224,7 @@ void OutlineAnimatorShadow::OnResetAnimation() {
         for (const Outline& copy : view.Outlines)
             if (engine::SceneObject* obj = copy.Obj.Get())
                 if (auto* animator = obj->GetComponent<engine::Animator>()) animator->Rebind();
+    ForgetGiven();
 }
 
 void OutlineAnimatorShadow::OnDestroy() {

@@ -5,6 +5,7 @@
 // starts, in the same frame, and after each frame's updates take the part's evaluated pose (every
 // bone's placement, shown state and sprite), its placement and whether it is shown: their own
 // animators, wobbles and swings stand still, so a copy costs no clip sampling of its own.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 
 namespace engine {
 class SceneObject;
+class Sprite;
 class SpriteRenderer;
 }  // namespace engine
 
@@ -52,17 +54,27 @@ protected:
     void OnDestroy() override;
 
 private:
-    // A bone of the part and the same bone in one of its copies.
+    // A bone of the part and the same bone in each of its copies. What the copies were last
+    // given is remembered, so a bone that stood still costs one look at its part.
     struct Bone {
+        struct Copy {
+            engine::Ref<engine::SceneObject> To;
+            engine::Ref<engine::SpriteRenderer> Sprite;
+        };
         engine::Ref<engine::SceneObject> From;
-        engine::Ref<engine::SceneObject> To;
-        engine::Ref<engine::SpriteRenderer> FromSprite;
-        engine::Ref<engine::SpriteRenderer> ToSprite;
+        engine::Ref<engine::SpriteRenderer> FromSprite;  // empty where the part's bone has none
+        std::vector<Copy> Copies;
+        uint32_t Version = 0;  // the part's local version the copies hold
+        bool Active = false;
+        bool Given = false;  // false: the copies are written whatever the part shows
+        const engine::Sprite* SpriteShown = nullptr;
     };
 
     void OnPlayAnimation(const std::string& a);
     void OnResetAnimation();
-    void Follow(const CurrentView& view, const std::vector<Bone>& bones) const;
+    void Follow(const CurrentView& view, std::vector<Bone>& bones) const;
+    // The copies' own animators have just written their bones: every bone is given again.
+    void ForgetGiven();
 
     engine::Ref<CharacterRiggedModel> _riggedCharacter;
     std::vector<CurrentView> _views;

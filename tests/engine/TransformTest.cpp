@@ -37,6 +37,33 @@ TEST_F(TransformTest, WorldFollowsParentAndCacheRefreshes) {
     ExpectNear(child.GetTransform().GetLossyScale(), {2, 2, 2});
 }
 
+// World rotation and scale are cached with the matrix: a change two levels up, after the
+// grandchild was read, must reach it; writing the value a transform holds changes nothing.
+TEST_F(TransformTest, CachedRotationAndScaleFollowAnAncestorAndEqualWritesAreNoChange) {
+    auto& top = scene.CreateObject("Top");
+    auto& mid = scene.CreateObject("Mid", &top);
+    auto& leaf = scene.CreateObject("Leaf", &mid);
+    leaf.GetTransform().SetLocalEulerAngles({0, 0, 30});
+    EXPECT_NEAR(leaf.GetTransform().GetEulerAngles().z, 30, 1e-3f);
+    ExpectNear(leaf.GetTransform().GetLossyScale(), {1, 1, 1});
+
+    top.GetTransform().SetLocalEulerAngles({0, 0, 60});
+    top.GetTransform().SetLocalScale({2, 3, 1});
+    EXPECT_NEAR(leaf.GetTransform().GetEulerAngles().z, 90, 1e-3f);
+    ExpectNear(leaf.GetTransform().GetLossyScale(), {2, 3, 1});
+    ExpectNear(leaf.GetTransform().TransformDirection({1, 0, 0}), {0, 1, 0});
+
+    Transform& t = mid.GetTransform();
+    const uint32_t version = t.GetLocalVersion();
+    t.SetLocalPosition(t.GetLocalPosition());
+    t.SetLocalRotation(t.GetLocalRotation());
+    t.SetLocalScale(t.GetLocalScale());
+    EXPECT_EQ(t.GetLocalVersion(), version);
+    t.SetLocalPosition({0, 1, 0});
+    EXPECT_NE(t.GetLocalVersion(), version);
+    ExpectNear(leaf.GetTransform().GetPosition(), top.GetTransform().TransformPoint({0, 1, 0}));
+}
+
 TEST_F(TransformTest, ReparentKeepsOrDropsWorldPlacement) {
     auto& a = scene.CreateObject("A");
     auto& b = scene.CreateObject("B");

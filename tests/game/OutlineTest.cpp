@@ -233,6 +233,36 @@ TEST(OutlineTest, ShadowCopiesPlayTheModelsStatesAndFollowItsParts) {
         EXPECT_LT(at(*copy.Obj->FindChild("Arm")), part);
 }
 
+// Copies skip the bones that stood still: bones at rest for frames (the swing over), then moved,
+// shown or given another sprite by hand, must reach every copy after that frame.
+TEST(OutlineTest, ShadowCopiesCatchABoneThatMovesAfterStandingStill) {
+    OutlineFixture f;
+    CharacterRiggedModel& model = f.Make();
+    model.AddOutline();
+    f.Run(1);
+    const auto& view = model.Live()->GetComponent<OutlineAnimatorShadow>()->Views()[0];
+    model.PlayAnim("Attack", nullptr);
+    f.Run(20);  // past the one-second swing: the arm rests at its end
+    engine::SceneObject& arm = *view.Original->FindChild("Arm");
+    engine::SceneObject& tear = *arm.FindChild("Tear");
+    tear.SetActive(true);
+    f.Run(1);
+    tear.GetTransform().SetLocalPosition({3, -1, 0});
+    tear.GetTransform().SetLocalScale({2, 2, 1});
+    const std::shared_ptr<const engine::Sprite> other = engine::Sprite::Create("Other.png", 4, 4);
+    arm.GetComponent<engine::SpriteRenderer>()->SetSprite(other);
+    f.Run(1);
+    for (const auto& copy : view.Outlines) {
+        const engine::SceneObject& copyArm = *copy.Obj->FindChild("Arm");
+        EXPECT_NEAR(glm::length(copyArm.GetTransform().GetLocalPosition() - glm::vec3(1, 2, 0)), 0, 1e-5f);
+        EXPECT_EQ(copyArm.GetComponent<engine::SpriteRenderer>()->GetSprite(), other);
+        const engine::SceneObject& copyTear = *copyArm.FindChild("Tear");
+        EXPECT_TRUE(copyTear.IsActiveSelf());
+        EXPECT_NEAR(glm::length(copyTear.GetTransform().GetLocalPosition() - glm::vec3(3, -1, 0)), 0, 1e-6f);
+        EXPECT_NEAR(glm::length(copyTear.GetTransform().GetLocalScale() - glm::vec3(2, 2, 1)), 0, 1e-6f);
+    }
+}
+
 TEST(OutlineTest, StaticLookGetsSpriteOutlinesOnTheOutlineLayer) {
     OutlineFixture f;
     CharacterRiggedModel& model = f.Make();
