@@ -90,6 +90,7 @@ private:
     bool _live = false;         // OnEnable ran without a matching OnDisable
     bool _destroyed = false;    // OnDestroy ran
     int _sceneIndex = -1;       // slot in the scene's component list
+    int _runIndex = -1;         // slot in the scene's list of running components
 };
 
 }  // namespace engine

@@ -61,6 +61,11 @@ void Scene::Unregister(Component& c) {
     if (c._sceneIndex < 0) return;
     _components[static_cast<size_t>(c._sceneIndex)] = nullptr;
     c._sceneIndex = -1;
+    if (c._runIndex >= 0) {
+        _running[static_cast<size_t>(c._runIndex)] = nullptr;
+        c._runIndex = -1;
+    }
+    _runningDirty = true;
     --_componentCount;
     _dirtyList = true;
 }
@@ -108,6 +113,7 @@ void Scene::UpdateComponent(Component& c) {
     const bool want = objectActive && c._enabled && !c._destroyed;
     if (want && !c._live) {
         c._live = true;
+        _runningDirty = true;
         Guarded(c, "OnEnable", [&] { c.OnEnable(); });
         if (!c._started && !c._startQueued) {
             c._startQueued = true;
@@ -115,6 +121,7 @@ void Scene::UpdateComponent(Component& c) {
         }
     } else if (!want && c._live) {
         c._live = false;
+        _runningDirty = true;
         Guarded(c, "OnDisable", [&] { c.OnDisable(); });
         // Tasks end with their object's activity, not with the component's enabled switch.
         if (!o.IsActiveInHierarchy()) Retire(c);
@@ -165,6 +172,7 @@ void Scene::DestroyComponentNow(Component& c) {
     if (c._destroyed) return;
     if (c._live) {
         c._live = false;
+        _runningDirty = true;
         Guarded(c, "OnDisable", [&] { c.OnDisable(); });
     }
     c._destroyed = true;
@@ -222,12 +230,26 @@ SceneObject* Scene::FindByPath(std::string_view path) const {
     return nullptr;
 }
 
+void Scene::RebuildRunning() {
+    for (Component* c : _running)
+        if (c) c->_runIndex = -1;
+    _running.clear();
+    for (Component* c : _components)
+        if (c && c->_live && c->_started) {
+            c->_runIndex = static_cast<int>(_running.size());
+            _running.push_back(c);
+        }
+    _runningDirty = false;
+}
+
 template <class F>
 void Scene::ForEachLive(const char* hook, F&& f) {
-    // Components added during the walk wait for the next phase; destroyed ones leave null slots.
-    const size_t n = _components.size();
+    // Components that start or come back during the walk wait for the next phase; destroyed ones
+    // leave null slots, stopped ones are skipped.
+    if (_runningDirty) RebuildRunning();
+    const size_t n = _running.size();
     for (size_t i = 0; i < n; ++i) {
-        Component* c = _components[i];
+        Component* c = _running[i];
         if (c && c->_live && c->_started) Guarded(*c, hook, [&] { f(*c); });
     }
 }
@@ -241,6 +263,7 @@ void Scene::RunFirstFrame() {
         c->_startQueued = false;
         if (c->_started || !c->_live) continue;  // disabled meanwhile: queued again on enable
         c->_started = true;
+        _runningDirty = true;
         Guarded(*c, "OnFirstFrame", [&] { c->OnFirstFrame(); });
     }
 }

@@ -90,6 +90,9 @@ private:
     void Compact();
     template <class F>
     void ForEachLive(const char* hook, F&& f);
+    // The running components (live and started) in list order, remade when one started, stopped
+    // or left: a steady scene's phases walk only those, not the hidden objects' components.
+    void RebuildRunning();
 
     void Retire(Component& c);
 
@@ -97,6 +100,8 @@ private:
     std::function<void(ObjectId)> _onRetired;
     std::vector<std::unique_ptr<SceneObject>> _roots;
     std::vector<Component*> _components;  // null where a component left
+    std::vector<Component*> _running;     // null where a component left since the last rebuild
+    bool _runningDirty = false;
     size_t _componentCount = 0;
     std::vector<Ref<Component>> _startQueue;
     std::vector<ObjectId> _destroyQueue;
