@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "engine/core/Log.h"
 #include "engine/runtime/Engine.h"
 #include "engine/scene/Scene.h"
@@ -109,6 +111,50 @@ TEST_F(SceneGraphTest, ChangesDuringTheFrameWalkAreSafe) {
     EXPECT_EQ(s.Frames, 2);
     EXPECT_EQ(scene.FindAll<SelfDestroyer>().size(), 0u);
     EXPECT_EQ(scene.FindAll<Marker>().size(), 2u);
+}
+
+// The phases walk the running components only: one an earlier component destroys or turns off
+// within the walk is not reached, a hidden object's is never reached, and one turned on again
+// runs from the next phase on, each in the list's order.
+TEST_F(SceneGraphTest, ThePhasesReachOnlyRunningComponentsInOrder) {
+    struct Tally : Component {
+        std::vector<std::string>* Seen = nullptr;
+        void OnFrame() override { Seen->push_back(GetSceneObject().GetName()); }
+    };
+    struct Meddler : Component {
+        Component* Kill = nullptr;
+        Component* Pause = nullptr;
+        void OnFrame() override {
+            if (Kill) GetScene()->DestroyImmediate(*std::exchange(Kill, nullptr));
+            if (Pause) std::exchange(Pause, nullptr)->SetEnabled(false);
+        }
+    };
+    std::vector<std::string> seen;
+    const auto tally = [&](const char* name) -> Tally& {
+        auto& t = scene.CreateObject(name).AddComponent<Tally>();
+        t.Seen = &seen;
+        return t;
+    };
+    tally("a");
+    auto& meddler = scene.CreateObject("m").AddComponent<Meddler>();
+    auto& doomed = tally("doomed");
+    auto& paused = tally("paused");
+    tally("hidden").GetSceneObject().SetActive(false);
+    tally("z");
+    engine.Frame(0.016f);  // first frames
+    EXPECT_EQ(seen, (std::vector<std::string>{"a", "doomed", "paused", "z"}));
+
+    seen.clear();
+    meddler.Kill = &doomed;
+    meddler.Pause = &paused;
+    engine.Frame(0.016f);
+    EXPECT_EQ(seen, (std::vector<std::string>{"a", "z"}));
+
+    seen.clear();
+    paused.SetEnabled(true);
+    scene.FindByPath("hidden")->SetActive(true);
+    engine.Frame(0.016f);
+    EXPECT_EQ(seen, (std::vector<std::string>{"a", "paused", "hidden", "z"}));
 }
 
 TEST_F(SceneGraphTest, UnloadKeepsObjectsMarkedToSurvive) {
