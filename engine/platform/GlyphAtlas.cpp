@@ -39,36 +39,27 @@ TTF_Font* GlyphAtlas::FontAt(int pixelSize) {
             Log::Error("no font found (install fonts-dejavu-core or pass --font); texts are not drawn");
             return nullptr;
         }
-        // Read once; the font object reads its tables from these bytes.
+        // Read from the file as glyphs are needed, not held whole in memory (DejaVu Sans is 750 KB).
         std::ifstream in(_fontFile, std::ios::binary | std::ios::ate);
         const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : 0;
-        if (size > 0 && size < (64 << 20)) {
-            _fontBytes.resize(static_cast<size_t>(size));
-            in.seekg(0);
-            in.read(_fontBytes.data(), size);
-            if (!in) _fontBytes.clear();
-        }
-        _valid = !_fontBytes.empty();
-        if (!_valid) {
+        SDL_RWops* file =
+            size > 0 && size < (64 << 20) ? SDL_RWFromFile(_fontFile.string().c_str(), "rb") : nullptr;
+        if (!file) {
             Log::Error("cannot read font " + _fontFile.string());
             return nullptr;
         }
+        _font = TTF_OpenFontRW(file, 1, std::clamp(pixelSize, 1, kMaxPixelSize));
+        if (!_font) {
+            Log::Error("cannot open font " + _fontFile.string() + ": " + TTF_GetError());
+            return nullptr;
+        }
+        _valid = true;
+        _fontSize = std::clamp(pixelSize, 1, kMaxPixelSize);
+        TTF_SetFontHinting(_font, TTF_HINTING_LIGHT);
     }
     if (!_valid) return nullptr;
     pixelSize = std::clamp(pixelSize, 1, kMaxPixelSize);
-    if (_font) {
-        if (pixelSize != _fontSize && TTF_SetFontSize(_font, pixelSize) != 0) return nullptr;
-        _fontSize = pixelSize;
-        return _font;
-    }
-    _font = TTF_OpenFontRW(SDL_RWFromConstMem(_fontBytes.data(), static_cast<int>(_fontBytes.size())), 1,
-                           pixelSize);
-    if (!_font) {
-        Log::Error("cannot open font " + _fontFile.string() + ": " + TTF_GetError());
-        _valid = false;
-        return nullptr;
-    }
-    TTF_SetFontHinting(_font, TTF_HINTING_LIGHT);
+    if (pixelSize != _fontSize && TTF_SetFontSize(_font, pixelSize) != 0) return nullptr;
     _fontSize = pixelSize;
     return _font;
 }

@@ -65,7 +65,6 @@ private:
     std::filesystem::path _fontFile;
     bool _triedOpen = false;
     bool _valid = false;
-    std::vector<char> _fontBytes;
     TTF_Font* _font = nullptr;  // at _fontSize pixels
     int _fontSize = 0;
     std::map<int, Metrics> _metrics;
