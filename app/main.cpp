@@ -7,8 +7,16 @@
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
 #endif
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 int main(int argc, char** argv) {
+#if defined(__GLIBC__)
+    // Two heaps, not one per thread and core: the GL driver's rasteriser threads and the image
+    // decoders each kept a heap of their own, some 5 MB in a window, and frames run no slower.
+    mallopt(M_ARENA_MAX, 2);
+#endif
     roomhop::RunOptions options;
     if (auto exitCode = roomhop::ParseCommandLine(argc, argv, options)) return *exitCode;
     // Before SDL starts: a signal then ends any kind of run at the next frame.

@@ -326,6 +326,7 @@ void DrawListRasterizer::DrawText(const DrawList& list, const DrawItem& item) {
 void DrawListRasterizer::Draw(const DrawList& list) {
     _stats = {};
     _lastSprite = {};
+    _textures.BeginFrame();
     PrefetchSpriteTextures(list);
     DropDeadRenderTextures();
     _textures.DropDeadPixelTextures();

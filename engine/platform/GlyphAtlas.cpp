@@ -19,8 +19,7 @@ GlyphAtlas::GlyphAtlas(SDL_Renderer* renderer, std::filesystem::path fontFile)
 GlyphAtlas::~GlyphAtlas() {
     for (auto& page : _pages)
         if (page.Texture) SDL_DestroyTexture(page.Texture);
-    for (auto& [size, font] : _fonts)
-        if (font) TTF_CloseFont(font);
+    if (_font) TTF_CloseFont(_font);
     if (_triedOpen && TTF_WasInit()) TTF_Quit();
 }
 
@@ -40,49 +39,52 @@ TTF_Font* GlyphAtlas::FontAt(int pixelSize) {
             Log::Error("no font found (install fonts-dejavu-core or pass --font); texts are not drawn");
             return nullptr;
         }
-        // Read once: every pixel size opens the same bytes.
+        // Read from the file as glyphs are needed, not held whole in memory (DejaVu Sans is 750 KB).
         std::ifstream in(_fontFile, std::ios::binary | std::ios::ate);
         const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : 0;
-        if (size > 0 && size < (64 << 20)) {
-            _fontBytes.resize(static_cast<size_t>(size));
-            in.seekg(0);
-            in.read(_fontBytes.data(), size);
-            if (!in) _fontBytes.clear();
-        }
-        _valid = !_fontBytes.empty();
-        if (!_valid) {
+        SDL_RWops* file =
+            size > 0 && size < (64 << 20) ? SDL_RWFromFile(_fontFile.string().c_str(), "rb") : nullptr;
+        if (!file) {
             Log::Error("cannot read font " + _fontFile.string());
             return nullptr;
         }
+        _font = TTF_OpenFontRW(file, 1, std::clamp(pixelSize, 1, kMaxPixelSize));
+        if (!_font) {
+            Log::Error("cannot open font " + _fontFile.string() + ": " + TTF_GetError());
+            return nullptr;
+        }
+        _valid = true;
+        _fontSize = std::clamp(pixelSize, 1, kMaxPixelSize);
+        TTF_SetFontHinting(_font, TTF_HINTING_LIGHT);
     }
     if (!_valid) return nullptr;
     pixelSize = std::clamp(pixelSize, 1, kMaxPixelSize);
-    auto it = _fonts.find(pixelSize);
-    if (it != _fonts.end()) return it->second;
-    TTF_Font* font = TTF_OpenFontRW(
-        SDL_RWFromConstMem(_fontBytes.data(), static_cast<int>(_fontBytes.size())), 1, pixelSize);
-    if (font) {
-        TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
-    } else if (_fonts.empty()) {
-        Log::Error("cannot open font " + _fontFile.string() + ": " + TTF_GetError());
-        _valid = false;
-    }
-    return _fonts[pixelSize] = font;
+    if (pixelSize != _fontSize && TTF_SetFontSize(_font, pixelSize) != 0) return nullptr;
+    _fontSize = pixelSize;
+    return _font;
 }
 
 GlyphAtlas::Metrics GlyphAtlas::GetMetrics(int pixelSize) {
+    pixelSize = std::clamp(pixelSize, 1, kMaxPixelSize);
+    if (auto it = _metrics.find(pixelSize); it != _metrics.end()) return it->second;
     Metrics m;
-    if (TTF_Font* font = FontAt(pixelSize)) {
-        m.Ascent = TTF_FontAscent(font);
-        m.Descent = TTF_FontDescent(font);
-        m.LineSkip = TTF_FontLineSkip(font);
-    }
-    return m;
+    TTF_Font* font = FontAt(pixelSize);
+    if (!font) return m;
+    m.Ascent = TTF_FontAscent(font);
+    m.Descent = TTF_FontDescent(font);
+    m.LineSkip = TTF_FontLineSkip(font);
+    return _metrics[pixelSize] = m;
 }
 
 int GlyphAtlas::GetKerning(int pixelSize, char32_t left, char32_t right) {
+    pixelSize = std::clamp(pixelSize, 1, kMaxPixelSize);
+    // Cached: texts of several sizes are laid out every frame, and asking the font would switch
+    // its size back and forth.
+    const uint64_t key = (uint64_t(pixelSize) << 42) | (uint64_t(left & 0x1fffff) << 21) | (right & 0x1fffff);
+    if (auto it = _kerning.find(key); it != _kerning.end()) return it->second;
     TTF_Font* font = FontAt(pixelSize);
-    return font ? TTF_GetFontKerningSizeGlyphs32(font, left, right) : 0;
+    if (!font) return 0;
+    return _kerning[key] = TTF_GetFontKerningSizeGlyphs32(font, left, right);
 }
 
 bool GlyphAtlas::Place(int width, int height, int& page, int& x, int& y) {

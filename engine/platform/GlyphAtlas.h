@@ -1,11 +1,14 @@
 #pragma once
 // Glyphs of one font file rasterised by SDL_ttf on first use and packed into shared atlas
 // textures (white, with coverage in alpha, so any text colour is a vertex colour). Each pixel
-// size is its own set of glyphs: text is drawn at the size it appears on screen.
+// size is its own set of glyphs: text is drawn at the size it appears on screen. One font object
+// serves every size (a text popping in passes through dozens of sizes, and a font object per
+// size held its own copy of the font's tables, about 190 KB each).
 #include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -62,8 +65,10 @@ private:
     std::filesystem::path _fontFile;
     bool _triedOpen = false;
     bool _valid = false;
-    std::vector<char> _fontBytes;
-    std::map<int, TTF_Font*> _fonts;
+    TTF_Font* _font = nullptr;  // at _fontSize pixels
+    int _fontSize = 0;
+    std::map<int, Metrics> _metrics;
+    std::unordered_map<uint64_t, int> _kerning;  // by size and the pair's code points
     std::map<std::pair<int, char32_t>, Glyph> _glyphs;
     std::vector<Page> _pages;
 };

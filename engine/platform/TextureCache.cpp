@@ -39,12 +39,13 @@ TextureCache::~TextureCache() {
 }
 
 void TextureCache::Clear() {
-    for (auto& [key, entry] : _entries)
-        if (entry.Texture && !entry.InAtlas()) SDL_DestroyTexture(entry.Texture);
+    for (auto& [key, slot] : _entries)
+        if (slot.Image.Texture && slot.Page < 0) SDL_DestroyTexture(slot.Image.Texture);
     _entries.clear();
     for (Page& page : _pages)
-        SDL_DestroyTexture(page.Texture);
+        if (page.Texture) SDL_DestroyTexture(page.Texture);
     _pages.clear();
+    _openPage = -1;
     for (auto& [id, entry] : _pixelEntries)
         if (entry.Texture) SDL_DestroyTexture(entry.Texture);
     _pixelEntries.clear();
@@ -68,6 +69,63 @@ SDL_Texture* TextureCache::GetPixels(const std::shared_ptr<Texture2D>& texture) 
     SDL_UpdateTexture(entry.Texture, nullptr, converted.data(), w * 4);
     entry.Version = texture->GetVersion();
     return entry.Texture;
+}
+
+size_t TextureCache::GetAtlasPageCount() const {
+    return static_cast<size_t>(
+        std::count_if(_pages.begin(), _pages.end(), [](const Page& p) { return p.Texture != nullptr; }));
+}
+
+size_t TextureCache::GetTextureBytes() const {
+    size_t bytes = GetAtlasPageCount() * size_t(kAtlasPageSide) * kAtlasPageSide * 4;
+    for (const auto& [key, slot] : _entries)
+        if (slot.Image.Texture && slot.Page < 0) bytes += size_t(slot.Image.Width) * slot.Image.Height * 4;
+    for (const auto& [id, entry] : _pixelEntries) {
+        int w = 0, h = 0;
+        if (entry.Texture && SDL_QueryTexture(entry.Texture, nullptr, nullptr, &w, &h) == 0)
+            bytes += size_t(w) * h * 4;
+    }
+    return bytes;
+}
+
+void TextureCache::BeginFrame() {
+    ++_frame;
+    if (_frame < _nextSweep) return;
+    // A sweep now and then: an image's age only needs to be known to within the sweep interval.
+    _nextSweep = _frame + kUnusedFrames / 4;
+    DropUnused();
+}
+
+void TextureCache::DropUnused() {
+    const uint64_t oldest = _frame > kUnusedFrames ? _frame - kUnusedFrames : 0;
+    std::vector<uint64_t> pageDrawn(_pages.size(), 0);
+    for (const auto& [key, slot] : _entries)
+        if (slot.Page >= 0) pageDrawn[slot.Page] = std::max(pageDrawn[slot.Page], slot.LastDrawn);
+    bool freed = false;
+    for (auto it = _entries.begin(); it != _entries.end();) {
+        Slot& slot = it->second;
+        // An image that failed stays, so its error is logged once.
+        const bool drop =
+            slot.Image.Texture && (slot.Page >= 0 ? pageDrawn[slot.Page] < oldest : slot.LastDrawn < oldest);
+        if (!drop) {
+            ++it;
+            continue;
+        }
+        if (slot.Page < 0) SDL_DestroyTexture(slot.Image.Texture);
+        it = _entries.erase(it);
+        freed = true;
+    }
+    for (size_t i = 0; i < _pages.size(); ++i) {
+        if (!_pages[i].Texture || pageDrawn[i] >= oldest) continue;
+        SDL_DestroyTexture(_pages[i].Texture);
+        _pages[i] = Page{};
+        if (_openPage == static_cast<int>(i)) _openPage = -1;
+        freed = true;
+    }
+#ifdef __GLIBC__
+    // The driver keeps texture pixels on the heap; what was freed in its middle goes back too.
+    if (freed) ::malloc_trim(0);
+#endif
 }
 
 void TextureCache::DropDeadPixelTextures() {
@@ -112,9 +170,19 @@ const TextureCache::Entry& TextureCache::GetScaled(const std::filesystem::path& 
 }
 
 const TextureCache::Entry& TextureCache::Get(const std::filesystem::path& file, int step, int w, int h) {
-    if (auto it = _entries.find(KeyView{file.native(), step}); it != _entries.end()) return it->second;
+    if (auto it = _entries.find(KeyView{file.native(), step}); it != _entries.end()) {
+        it->second.LastDrawn = _frame;
+        return it->second.Image;
+    }
     Pixels pixels = Decode(file, IsVector(file) && step != kNativeSize, w, h);
-    return _entries.emplace(Key{file.native(), step}, Upload(file, pixels)).first->second;
+    return Store(Key{file.native(), step}, file, pixels);
+}
+
+const TextureCache::Entry& TextureCache::Store(Key key, const std::filesystem::path& file, Pixels& pixels) {
+    Slot slot;
+    slot.Image = Upload(file, pixels, slot.Page);
+    slot.LastDrawn = _frame;
+    return _entries.emplace(std::move(key), slot).first->second.Image;
 }
 
 void TextureCache::Prefetch(const std::vector<ScaledRequest>& requests) {
@@ -162,7 +230,7 @@ void TextureCache::Prefetch(const std::vector<ScaledRequest>& requests) {
     for (SDL_Thread* t : threads)
         SDL_WaitThread(t, nullptr);
     for (Job& job : jobs)
-        _entries.emplace(Key{job.File->native(), job.Step}, Upload(*job.File, job.Result));
+        Store(Key{job.File->native(), job.Step}, *job.File, job.Result);
 #ifdef __GLIBC__
     // The decoders' pixels were freed in their threads' own heaps, which keep the pages; handing
     // them back keeps a level's start from raising the game's memory for good.
@@ -193,7 +261,7 @@ TextureCache::Pixels TextureCache::Decode(const std::filesystem::path& file, boo
     return pixels;
 }
 
-bool TextureCache::PlaceInAtlas(SDL_Surface* surface, Entry& entry) {
+bool TextureCache::PlaceInAtlas(SDL_Surface* surface, Entry& entry, int& pageIndex) {
     const int w = surface->w, h = surface->h;
     if (w > _atlasMaxSide || h > _atlasMaxSide) return false;
     const int pw = w + 2, ph = h + 2;  // a pixel of border all round
@@ -204,7 +272,7 @@ bool TextureCache::PlaceInAtlas(SDL_Surface* surface, Entry& entry) {
         }
         return page.ShelfY + ph <= kAtlasPageSide;
     };
-    if (_pages.empty() || !fits(_pages.back())) {
+    if (_openPage < 0 || !fits(_pages[_openPage])) {
         Page page;
         page.Texture = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
                                          kAtlasPageSide, kAtlasPageSide);
@@ -213,9 +281,13 @@ bool TextureCache::PlaceInAtlas(SDL_Surface* surface, Entry& entry) {
         // Defined pixels everywhere, though nothing reads outside the images and their borders.
         const std::vector<Uint32> clear(size_t(kAtlasPageSide) * kAtlasPageSide, 0);
         SDL_UpdateTexture(page.Texture, nullptr, clear.data(), kAtlasPageSide * 4);
-        _pages.push_back(page);
+        // A dropped page's slot first, so page indices stay few.
+        auto free = std::find_if(_pages.begin(), _pages.end(), [](const Page& p) { return !p.Texture; });
+        if (free == _pages.end()) free = _pages.insert(free, Page{});
+        *free = page;
+        _openPage = static_cast<int>(free - _pages.begin());
     }
-    Page& page = _pages.back();
+    Page& page = _pages[_openPage];
     // The image with its edge rows and columns repeated once outside it.
     std::vector<Uint32> padded(size_t(pw) * ph);
     for (int y = 0; y < ph; ++y) {
@@ -235,12 +307,14 @@ bool TextureCache::PlaceInAtlas(SDL_Surface* surface, Entry& entry) {
     entry.V1 = (at.y + 1 + h) / side;
     page.ShelfX += pw;
     page.ShelfHeight = std::max(page.ShelfHeight, ph);
+    pageIndex = _openPage;
     return true;
 }
 
-TextureCache::Entry TextureCache::Upload(const std::filesystem::path& file, Pixels& pixels) {
+TextureCache::Entry TextureCache::Upload(const std::filesystem::path& file, Pixels& pixels, int& page) {
     Entry entry;
-    if (SDL_Surface* surface = pixels.Surface; surface && PlaceInAtlas(surface, entry)) {
+    page = -1;
+    if (SDL_Surface* surface = pixels.Surface; surface && PlaceInAtlas(surface, entry, page)) {
         entry.Width = surface->w;
         entry.Height = surface->h;
         SDL_FreeSurface(surface);

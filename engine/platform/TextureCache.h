@@ -3,7 +3,9 @@
 // own size; SVGs are rasterised at the size they are drawn at, rounded up to a coarse step so a
 // sprite that pulses in a tween does not fill the cache with near-identical copies. Small images
 // share atlas pages, so a rig's parts and a room's pieces draw from one texture and batch into
-// one geometry call.
+// one geometry call. An image not drawn for a while is dropped (a window that closed, the sizes
+// a sprite passed through while it popped in): its own texture at once, an atlas page when none
+// of its images was drawn lately.
 #include <algorithm>
 #include <filesystem>
 #include <map>
@@ -62,7 +64,7 @@ public:
     // Atlas pages are this many pixels a side; images up to kAtlasMaxSide a side go on them.
     static constexpr int kAtlasPageSide = 512;
     static constexpr int kAtlasMaxSide = 192;
-    size_t GetAtlasPageCount() const { return _pages.size(); }
+    size_t GetAtlasPageCount() const;
     // The largest side put on a page from now on; 0 gives every image a texture of its own.
     void SetAtlasMaxSide(int side) { _atlasMaxSide = std::clamp(side, 0, kAtlasPageSide - 2); }
     // The texture showing pixels made in code, uploaded on first use and again after the
@@ -75,6 +77,13 @@ public:
     static float StepScale(int step);
     size_t GetCount() const { return _entries.size(); }
     void Clear();
+
+    // Starts a frame: every image drawn since counts as drawn in it. Images not drawn in the last
+    // kUnusedFrames frames are dropped now and then (rasterised again when drawn again).
+    static constexpr uint64_t kUnusedFrames = 240;
+    void BeginFrame();
+    // Pixels of every texture held: own textures, atlas pages and pixel textures.
+    size_t GetTextureBytes() const;
 
 private:
     static constexpr int kNativeSize = -1000;  // the step key of a file at its own size
@@ -94,19 +103,29 @@ private:
     };
     struct Pixels;
 
+    struct Slot {
+        Entry Image;
+        uint64_t LastDrawn = 0;  // frame number
+        int Page = -1;           // atlas page index, or -1
+    };
     const Entry& Get(const std::filesystem::path& file, int step, int width, int height);
+    const Entry& Store(Key key, const std::filesystem::path& file, Pixels& pixels);
+    void DropUnused();
     static void StepSize(int imageWidth, int imageHeight, float scale, int& step, int& width, int& height);
     static Pixels Decode(const std::filesystem::path& file, bool vector, int width, int height);
     // On an atlas page when small enough, else in a texture of its own.
-    Entry Upload(const std::filesystem::path& file, Pixels& pixels);
-    bool PlaceInAtlas(SDL_Surface* surface, Entry& entry);
+    Entry Upload(const std::filesystem::path& file, Pixels& pixels, int& page);
+    bool PlaceInAtlas(SDL_Surface* surface, Entry& entry, int& page);
 
     struct Page {
-        SDL_Texture* Texture = nullptr;
+        SDL_Texture* Texture = nullptr;               // null: a dropped page's slot, free for a new one
         int ShelfX = 0, ShelfY = 0, ShelfHeight = 0;  // the open shelf, filled left to right
     };
     std::vector<Page> _pages;
+    int _openPage = -1;  // the page new images go on
     int _atlasMaxSide = kAtlasMaxSide;
+    uint64_t _frame = 1;
+    uint64_t _nextSweep = kUnusedFrames;
 
     struct PixelEntry {
         std::weak_ptr<Texture2D> Source;
@@ -115,7 +134,7 @@ private:
     };
 
     SDL_Renderer* _renderer;
-    std::map<Key, Entry, KeyLess> _entries;
+    std::map<Key, Slot, KeyLess> _entries;
     std::unordered_map<uint64_t, PixelEntry> _pixelEntries;  // by Texture2D::GetId()
 };
 
