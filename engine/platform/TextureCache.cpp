@@ -101,7 +101,7 @@ void TextureCache::DropUnused() {
     std::vector<uint64_t> pageDrawn(_pages.size(), 0);
     for (const auto& [key, slot] : _entries)
         if (slot.Page >= 0) pageDrawn[slot.Page] = std::max(pageDrawn[slot.Page], slot.LastDrawn);
-    bool freed = false;
+    [[maybe_unused]] bool freed = false;  // read only where the heap can be trimmed
     for (auto it = _entries.begin(); it != _entries.end();) {
         Slot& slot = it->second;
         // An image that failed stays, so its error is logged once.
