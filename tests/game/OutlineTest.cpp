@@ -88,6 +88,12 @@ struct OutlineFixture {
         EXPECT_TRUE(tmpl);
         return *engine::Instantiate(eng->GetScene(), *tmpl).GetComponent<CharacterRiggedModel>();
     }
+    // A model outlined and run one frame, so its shadow outline exists: the first part's view.
+    const OutlineAnimatorShadow::CurrentView& OutlinedView(CharacterRiggedModel& model) {
+        model.AddOutline();
+        Run(1);
+        return model.Live()->GetComponent<OutlineAnimatorShadow>()->Views()[0];
+    }
     void Run(int frames, float dt = 0.125f) {
         for (int i = 0; i < frames; ++i)
             eng->Frame(dt);
@@ -187,9 +193,7 @@ TEST(OutlineTest, AnimatedLookGetsAShadowAndTheRequestIsConsumedOnce) {
 TEST(OutlineTest, ShadowCopiesPlayTheModelsStatesAndFollowItsParts) {
     OutlineFixture f;
     CharacterRiggedModel& model = f.Make();
-    model.AddOutline();
-    f.Run(1);
-    const auto& view = model.Live()->GetComponent<OutlineAnimatorShadow>()->Views()[0];
+    const auto& view = f.OutlinedView(model);
     model.PlayAnim("Attack", nullptr);
     for (const auto& copy : view.Outlines)
         EXPECT_EQ(copy.Obj->GetComponent<engine::Animator>()->CurrentState(), "Attack");  // the same frame
@@ -238,9 +242,7 @@ TEST(OutlineTest, ShadowCopiesPlayTheModelsStatesAndFollowItsParts) {
 TEST(OutlineTest, ShadowCopiesCatchABoneThatMovesAfterStandingStill) {
     OutlineFixture f;
     CharacterRiggedModel& model = f.Make();
-    model.AddOutline();
-    f.Run(1);
-    const auto& view = model.Live()->GetComponent<OutlineAnimatorShadow>()->Views()[0];
+    const auto& view = f.OutlinedView(model);
     model.PlayAnim("Attack", nullptr);
     f.Run(20);  // past the one-second swing: the arm rests at its end
     engine::SceneObject& arm = *view.Original->FindChild("Arm");
