@@ -174,14 +174,21 @@ void BM_OutlineInterleaved(benchmark::State& state) {
     };
     constexpr int kBlock = 24, kSettle = 4;
     std::vector<double> times[2];
+    double parts[2][3] = {};  // per side: logic, drawing calls, wait for the last pixel
     int frame = 0;
     for (auto _ : state) {
         const bool on = (frame / kBlock) % 2 == 1;
         if (frame % kBlock == 0) show(on);
+        const double draw0 = s.Timed->Seconds, wait0 = s.WaitSeconds;
         const auto start = std::chrono::steady_clock::now();
         s.Frame();
         const double t = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        if (frame % kBlock >= kSettle) times[on].push_back(t);
+        if (frame % kBlock >= kSettle) {
+            times[on].push_back(t);
+            parts[on][0] += t - (s.Timed->Seconds - draw0) - (s.WaitSeconds - wait0);
+            parts[on][1] += s.Timed->Seconds - draw0;
+            parts[on][2] += s.WaitSeconds - wait0;
+        }
         ++frame;
     }
     show(true);
@@ -194,6 +201,12 @@ void BM_OutlineInterleaved(benchmark::State& state) {
     state.counters["plainMs"] = plain * 1e3;
     state.counters["outlinedMs"] = outlined * 1e3;
     if (plain > 0) state.counters["ratio"] = outlined / plain;
+    // Where each side's time goes: means per frame in milliseconds.
+    const char* names[3] = {"logicMs", "drawMs", "waitMs"};
+    for (int side = 0; side < 2; ++side)
+        for (int k = 0; k < 3; ++k)
+            state.counters[std::string(side ? "on." : "off.") + names[k]] =
+                times[side].empty() ? 0 : parts[side][k] / double(times[side].size()) * 1e3;
 }
 BENCHMARK(BM_OutlineInterleaved)->Unit(benchmark::kMillisecond)->MinTime(4.0);
 

@@ -22,11 +22,18 @@ public:
     Kind GetKind() const { return _kind; }
 
     const std::string& GetSortingLayerName() const { return _sortingLayer.GetName(); }
-    void SetSortingLayerName(std::string name) { _sortingLayer.SetName(std::move(name)); }
+    void SetSortingLayerName(std::string name) {
+        _sortingLayer.SetName(std::move(name));
+        DrawOrderChanged();
+    }
     // Place of the sorting layer in SortingLayers.
     int GetSortingLayerValue() const { return _sortingLayer.GetValue(); }
     int GetSortingOrder() const { return _sortingOrder; }
-    void SetSortingOrder(int order) { _sortingOrder = order; }
+    void SetSortingOrder(int order) {
+        if (_sortingOrder == order) return;
+        _sortingOrder = order;
+        DrawOrderChanged();
+    }
 
     // World-space box around what is drawn.
     virtual Bounds GetBounds() const = 0;

@@ -15,11 +15,18 @@ class FieldTable;
 class SortingGroup final : public Component {
 public:
     const std::string& GetSortingLayerName() const { return _sortingLayer.GetName(); }
-    void SetSortingLayerName(std::string name) { _sortingLayer.SetName(std::move(name)); }
+    void SetSortingLayerName(std::string name) {
+        _sortingLayer.SetName(std::move(name));
+        DrawOrderChanged();
+    }
     // Place of the sorting layer in SortingLayers.
     int GetSortingLayerValue() const { return _sortingLayer.GetValue(); }
     int GetSortingOrder() const { return _sortingOrder; }
-    void SetSortingOrder(int order) { _sortingOrder = order; }
+    void SetSortingOrder(int order) {
+        if (_sortingOrder == order) return;
+        _sortingOrder = order;
+        DrawOrderChanged();
+    }
 
     // "sortingLayer" and "order".
     static void DeclareFields(FieldTable<SortingGroup>& f);

@@ -1,11 +1,13 @@
 #include "engine/render/WorldDrawListBuilder.h"
 
 #include <algorithm>
+#include <cassert>
 #include <limits>
 #include <typeinfo>
 
 #include "engine/render/Camera.h"
 #include "engine/render/SortingGroup.h"
+#include "engine/render/SortingLayers.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextLabel.h"
 #include "engine/render/TrailRenderer.h"
@@ -207,12 +209,21 @@ WorldDrawListBuilder::TypeClass WorldDrawListBuilder::Classify(const Component& 
 }
 
 void WorldDrawListBuilder::Gather(Scene& scene) {
+    // Nothing the walk reads changed since it last ran: its renderers and their order stand.
+    const Gathered now{&scene, scene.GetDrawOrderVersion(), SortingLayers::GetVersion()};
+    const bool steady = now == _gathered;
+#ifdef NDEBUG
+    if (steady) return;
+#endif
     _entries.clear();
     _renderers.clear();
     _seq = 0;
     _groupCount = 1;
     for (const auto& root : scene.GetRoots())
         Visit(*root, 0);
+    // Debug builds walk anyway and check that no change went unannounced.
+    assert((!steady || _entries == _previous) && "the draw order changed without a version change");
+    _gathered = now;
     // Same entries as last time (keys, hierarchy positions and renderer slots): same order.
     if (_entries == _previous && !_ordered.empty()) return;
     _previous = _entries;
@@ -314,6 +325,7 @@ void WorldDrawListBuilder::LeaveOut(const std::type_info& componentType) {
     _types.assign(kTypeSlots, {});  // classified before the rule
     _typeCount = 0;
     _previous.clear();
+    _gathered = {};
 }
 
 void WorldDrawListBuilder::AppendSubtree(SceneObject& root, WorldPass& pass) {
@@ -326,6 +338,7 @@ void WorldDrawListBuilder::AppendSubtree(SceneObject& root, WorldPass& pass) {
     // A subtree is small and several are drawn a frame: sorted each time, and the whole-scene
     // order kept for the next camera pass is invalidated.
     _previous.clear();
+    _gathered = {};
     Order();
     for (const uint32_t index : _ordered)
         Emit(pass, *_renderers[index].Source);

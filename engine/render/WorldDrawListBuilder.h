@@ -77,6 +77,14 @@ private:
     void Flatten(int32_t group);
     void AppendPass(Camera& camera, glm::ivec2 screenSize, DrawList& out);
 
+    // What the last walk saw: the scene and its draw-order version, and the sorting layers' list.
+    struct Gathered {
+        const Scene* From = nullptr;
+        uint64_t Version = 0;
+        uint32_t Layers = 0;
+        bool operator==(const Gathered&) const = default;
+    };
+    Gathered _gathered;
     std::vector<Entry> _entries;
     // The entries as gathered last time, before sorting: when a frame gathers the same ones, the
     // sorted order is the same and the sort is skipped.

@@ -23,7 +23,12 @@ EngineContext& Component::GetEngine() const {
 void Component::SetEnabled(bool enabled) {
     if (_enabled == enabled) return;
     _enabled = enabled;
+    DrawOrderChanged();
     if (Scene* s = GetScene()) s->UpdateComponent(*this);
+}
+
+void Component::DrawOrderChanged() const {
+    if (Scene* s = GetScene()) s->MarkDrawOrderChanged();
 }
 
 bool Component::IsActiveAndEnabled() const {

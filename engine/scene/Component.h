@@ -10,7 +10,11 @@
 //   OnFrame / OnAfterFrame / OnPhysicsStep   while active and enabled
 //   OnDisable    each time it stops being active and enabled (also before destruction)
 //   OnDestroy    once, if OnCreate ran; children are destroyed before their parents
+#include <cstdint>
+#include <memory>
 #include <string>
+#include <type_traits>
+#include <utility>
 
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
@@ -66,8 +70,21 @@ public:
     virtual void OnAppPause(bool paused) {}
     virtual void OnAppQuit() {}
 
+    // The per-frame hooks a component class overrides: each frame phase walks only the components
+    // that have it, not every renderer and group of the scene.
+    enum Phase : uint8_t { kPhysicsStepPhase = 1, kFramePhase = 2, kAfterFramePhase = 4, kAllPhases = 7 };
+    template <class T>
+    static constexpr uint8_t PhasesOf();
+    // A component of class T knowing its phases. One made otherwise runs every phase.
+    template <class T, class... Args>
+    static std::unique_ptr<T> Make(Args&&... args);
+    uint8_t GetPhases() const { return _phases; }
+
 protected:
     Component() = default;
+
+    // For settings the draw order reads (a renderer's or group's sorting layer and order).
+    void DrawOrderChanged() const;
 
     virtual void OnCreate() {}
     virtual void OnEnable() {}
@@ -89,8 +106,32 @@ private:
     bool _started = false;      // OnFirstFrame ran
     bool _live = false;         // OnEnable ran without a matching OnDisable
     bool _destroyed = false;    // OnDestroy ran
-    int _sceneIndex = -1;       // slot in the scene's component list
-    int _runIndex = -1;         // slot in the scene's list of running components
+    uint8_t _phases = kAllPhases;
+    int _sceneIndex = -1;  // slot in the scene's component list
+    // Slots in the scene's lists of running components: all of them, then one list per phase.
+    int _runIndex[4] = {-1, -1, -1, -1};
 };
+
+// A hook T does not override is Component's own, reachable here with the type of a pointer to a
+// member of Component; an override is another class's member (or, protected in T, not reachable).
+template <class T>
+constexpr uint8_t Component::PhasesOf() {
+    static_assert(std::is_base_of_v<Component, T>);
+    uint8_t phases = 0;
+    if constexpr (!requires { requires std::is_same_v<decltype(&T::OnPhysicsStep), void (Component::*)()>; })
+        phases |= kPhysicsStepPhase;
+    if constexpr (!requires { requires std::is_same_v<decltype(&T::OnFrame), void (Component::*)()>; })
+        phases |= kFramePhase;
+    if constexpr (!requires { requires std::is_same_v<decltype(&T::OnAfterFrame), void (Component::*)()>; })
+        phases |= kAfterFramePhase;
+    return phases;
+}
+
+template <class T, class... Args>
+std::unique_ptr<T> Component::Make(Args&&... args) {
+    auto c = std::unique_ptr<T>(new T(std::forward<Args>(args)...));
+    static_cast<Component&>(*c)._phases = PhasesOf<T>();
+    return c;
+}
 
 }  // namespace engine

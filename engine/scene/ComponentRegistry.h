@@ -137,7 +137,7 @@ template <class T>
 ComponentRegistry::Registration<T> ComponentRegistry::Register(std::string name) {
     static_assert(std::is_base_of_v<Component, T>, "only components are registered");
     auto info = std::unique_ptr<TypeInfo>(new TypeInfo(std::move(name), std::type_index(typeid(T))));
-    info->_create = [] { return std::unique_ptr<Component>(new T()); };
+    info->_create = [] { return std::unique_ptr<Component>(Component::Make<T>()); };
     info->_isInstance = [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; };
     info->_cast = [](Component* c) -> void* { return static_cast<T*>(c); };
     info->_constCast = [](const Component* c) -> const void* { return static_cast<const T*>(c); };

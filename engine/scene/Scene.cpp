@@ -22,7 +22,18 @@ void Guarded(Component& c, const char* hook, F&& f) {
 
 }  // namespace
 
-Scene::Scene(EngineContext& engine) : _engine(engine) {}
+namespace {
+
+// Each scene's versions start in a range of their own, so a builder that drew another scene at
+// the same address never mistakes it for this one.
+uint64_t NextVersionRange() {
+    static uint64_t scenes = 0;
+    return ++scenes << 40;
+}
+
+}  // namespace
+
+Scene::Scene(EngineContext& engine) : _engine(engine), _drawOrderVersion(NextVersionRange()) {}
 
 void Scene::Retire(Component& c) {
     if (_onRetired) _onRetired(c.GetId());
@@ -44,6 +55,7 @@ SceneObject& Scene::AddRoot(std::unique_ptr<SceneObject> root, int index) {
     SceneObject& ref = *root;
     const size_t at = index < 0 ? _roots.size() : std::min(static_cast<size_t>(index), _roots.size());
     _roots.insert(_roots.begin() + static_cast<long>(at), std::move(root));
+    MarkDrawOrderChanged();
     ref._parent = nullptr;
     ref.SetSceneRecursive(this);
     UpdateActivation(ref, true);
@@ -61,9 +73,10 @@ void Scene::Unregister(Component& c) {
     if (c._sceneIndex < 0) return;
     _components[static_cast<size_t>(c._sceneIndex)] = nullptr;
     c._sceneIndex = -1;
-    if (c._runIndex >= 0) {
-        _running[static_cast<size_t>(c._runIndex)] = nullptr;
-        c._runIndex = -1;
+    for (size_t list = 0; list < kRunListCount; ++list) {
+        int& index = c._runIndex[list];
+        if (index >= 0) _running[list][static_cast<size_t>(index)] = nullptr;
+        index = -1;
     }
     _runningDirty = true;
     --_componentCount;
@@ -231,25 +244,34 @@ SceneObject* Scene::FindByPath(std::string_view path) const {
 }
 
 void Scene::RebuildRunning() {
-    for (Component* c : _running)
-        if (c) c->_runIndex = -1;
-    _running.clear();
-    for (Component* c : _components)
-        if (c && c->_live && c->_started) {
-            c->_runIndex = static_cast<int>(_running.size());
-            _running.push_back(c);
+    static constexpr uint8_t kListPhase[kRunListCount] = {Component::kAllPhases, Component::kPhysicsStepPhase,
+                                                          Component::kFramePhase,
+                                                          Component::kAfterFramePhase};
+    for (size_t list = 0; list < kRunListCount; ++list) {
+        for (Component* c : _running[list])
+            if (c) c->_runIndex[list] = -1;
+        _running[list].clear();
+    }
+    for (Component* c : _components) {
+        if (!c || !c->_live || !c->_started) continue;
+        for (size_t list = 0; list < kRunListCount; ++list) {
+            if (list != kAllRunning && !(c->_phases & kListPhase[list])) continue;
+            c->_runIndex[list] = static_cast<int>(_running[list].size());
+            _running[list].push_back(c);
         }
+    }
     _runningDirty = false;
 }
 
 template <class F>
-void Scene::ForEachLive(const char* hook, F&& f) {
+void Scene::ForEachLive(RunList list, const char* hook, F&& f) {
     // Components that start or come back during the walk wait for the next phase; destroyed ones
     // leave null slots, stopped ones are skipped.
     if (_runningDirty) RebuildRunning();
-    const size_t n = _running.size();
+    const std::vector<Component*>& running = _running[list];
+    const size_t n = running.size();
     for (size_t i = 0; i < n; ++i) {
-        Component* c = _running[i];
+        Component* c = running[i];
         if (c && c->_live && c->_started) Guarded(*c, hook, [&] { f(*c); });
     }
 }
@@ -269,19 +291,19 @@ void Scene::RunFirstFrame() {
 }
 
 void Scene::RunPhysicsStep() {
-    ForEachLive("OnPhysicsStep", [](Component& c) { c.OnPhysicsStep(); });
+    ForEachLive(kPhysicsRunning, "OnPhysicsStep", [](Component& c) { c.OnPhysicsStep(); });
 }
 void Scene::RunFrame() {
-    ForEachLive("OnFrame", [](Component& c) { c.OnFrame(); });
+    ForEachLive(kFrameRunning, "OnFrame", [](Component& c) { c.OnFrame(); });
 }
 void Scene::RunAfterFrame() {
-    ForEachLive("OnAfterFrame", [](Component& c) { c.OnAfterFrame(); });
+    ForEachLive(kAfterFrameRunning, "OnAfterFrame", [](Component& c) { c.OnAfterFrame(); });
 }
 void Scene::BroadcastAppPause(bool paused) {
-    ForEachLive("OnAppPause", [&](Component& c) { c.OnAppPause(paused); });
+    ForEachLive(kAllRunning, "OnAppPause", [&](Component& c) { c.OnAppPause(paused); });
 }
 void Scene::BroadcastAppQuit() {
-    ForEachLive("OnAppQuit", [](Component& c) { c.OnAppQuit(); });
+    ForEachLive(kAllRunning, "OnAppQuit", [](Component& c) { c.OnAppQuit(); });
 }
 
 void Scene::RunDestroyQueue(double gameTime) {

@@ -2,6 +2,7 @@
 // The live scene: root objects, the component list the frame walks, and the destruction queue.
 // Structural changes made while a phase walks the list (adding, destroying) are safe: new
 // components join from the next phase, destroyed ones leave a null slot swept after the frame.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -69,6 +70,12 @@ public:
 
     size_t GetComponentCount() const { return _componentCount; }
 
+    // Changes whenever what the draw walk finds may have changed: an object shown, hidden, added,
+    // moved, re-layered or removed; a component added or removed; a component switched; a
+    // renderer or group re-sorted. A steady scene keeps its draw order without a walk.
+    uint64_t GetDrawOrderVersion() const { return _drawOrderVersion; }
+    void MarkDrawOrderChanged() { ++_drawOrderVersion; }
+
 private:
     friend class SceneObject;
     friend class Component;
@@ -88,10 +95,13 @@ private:
     void DestroyComponentNow(Component& c);
     void RunDestroyHooks(SceneObject& o);
     void Compact();
+    // The running components' lists: every one (for broadcasts), then those of each frame phase.
+    enum RunList { kAllRunning, kPhysicsRunning, kFrameRunning, kAfterFrameRunning, kRunListCount };
     template <class F>
-    void ForEachLive(const char* hook, F&& f);
+    void ForEachLive(RunList list, const char* hook, F&& f);
     // The running components (live and started) in list order, remade when one started, stopped
-    // or left: a steady scene's phases walk only those, not the hidden objects' components.
+    // or left: a steady scene's phases walk only those, and each phase only the components whose
+    // class has that hook, not the hidden objects' components nor every renderer.
     void RebuildRunning();
 
     void Retire(Component& c);
@@ -100,13 +110,15 @@ private:
     std::function<void(ObjectId)> _onRetired;
     std::vector<std::unique_ptr<SceneObject>> _roots;
     std::vector<Component*> _components;  // null where a component left
-    std::vector<Component*> _running;     // null where a component left since the last rebuild
+    // Null where a component left since the last rebuild.
+    std::vector<Component*> _running[kRunListCount];
     bool _runningDirty = false;
     size_t _componentCount = 0;
     std::vector<Ref<Component>> _startQueue;
     std::vector<ObjectId> _destroyQueue;
     std::vector<Delayed> _delayed;
     bool _dirtyList = false;
+    uint64_t _drawOrderVersion;  // starts apart from every other scene's (see the constructor)
 };
 
 template <class T>

@@ -78,7 +78,18 @@ bool SceneObject::IsActiveInHierarchy() const {
 void SceneObject::SetActive(bool active) {
     if (_activeSelf == active) return;
     _activeSelf = active;
+    DrawOrderChanged();
     if (_scene) _scene->UpdateActivation(*this);
+}
+
+void SceneObject::SetLayer(int layer) {
+    if (_layer == layer) return;
+    _layer = layer;
+    DrawOrderChanged();
+}
+
+void SceneObject::DrawOrderChanged() const {
+    if (_scene) _scene->MarkDrawOrderChanged();
 }
 
 SceneObject* SceneObject::GetRoot() {
@@ -102,6 +113,7 @@ std::unique_ptr<SceneObject> SceneObject::TakeFromParent() {
     std::unique_ptr<SceneObject> self = std::move(*it);
     list->erase(it);
     _parent = nullptr;
+    DrawOrderChanged();
     return self;
 }
 
@@ -142,6 +154,7 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorld) {
         _transform->SetLocalScale(local);
     }
     if (targetScene != _scene) SetSceneRecursive(targetScene);
+    DrawOrderChanged();
     if (_scene) _scene->UpdateActivation(*this);
 }
 
@@ -162,6 +175,7 @@ void SceneObject::SetSiblingIndex(int index) {
     auto self = std::move((*list)[static_cast<size_t>(from)]);
     list->erase(list->begin() + from);
     list->insert(list->begin() + to, std::move(self));
+    DrawOrderChanged();
 }
 
 SceneObject* SceneObject::FindChild(std::string_view path) const {
@@ -195,6 +209,7 @@ SceneObject& SceneObject::AddChild(std::unique_ptr<SceneObject> child, int index
     ref._parent = this;
     ref._transform->_worldDirty = false;
     ref._transform->MarkDirty();
+    DrawOrderChanged();
     if (_scene) {
         ref.SetSceneRecursive(_scene);
         _scene->UpdateActivation(ref);
@@ -219,6 +234,7 @@ Component& SceneObject::AddComponent(std::unique_ptr<Component> c) {
     Component& ref = *c;
     ref._owner = this;
     _components.push_back(std::move(c));
+    DrawOrderChanged();
     if (_scene) {
         _scene->Register(ref);
         _scene->UpdateComponent(ref);
@@ -230,6 +246,7 @@ void SceneObject::RemoveComponentNow(Component* c) {
     auto it =
         std::find_if(_components.begin(), _components.end(), [&](const auto& p) { return p.get() == c; });
     if (it != _components.end()) _components.erase(it);
+    DrawOrderChanged();
 }
 
 }  // namespace engine

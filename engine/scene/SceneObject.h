@@ -42,7 +42,7 @@ public:
     void SetTag(std::string tag) { _tag = std::move(tag); }
     bool CompareTag(std::string_view tag) const { return _tag == tag; }
     int GetLayer() const { return _layer; }
-    void SetLayer(int layer) { _layer = layer; }
+    void SetLayer(int layer);
 
     bool IsActiveSelf() const { return _activeSelf; }
     bool IsActiveInHierarchy() const;
@@ -97,6 +97,8 @@ private:
     // Takes this object out of its parent's (or the scene's) list and hands over ownership.
     std::unique_ptr<SceneObject> TakeFromParent();
     std::vector<std::unique_ptr<SceneObject>>* OwnerList() const;
+    // What the draw walk finds here changed (see Scene::GetDrawOrderVersion).
+    void DrawOrderChanged() const;
 
     std::string _name;
     std::string _tag = "Untagged";
@@ -117,7 +119,7 @@ private:
 template <class T, class... Args>
 T& SceneObject::AddComponent(Args&&... args) {
     static_assert(std::is_base_of_v<Component, T>);
-    auto c = std::unique_ptr<T>(new T(std::forward<Args>(args)...));
+    auto c = Component::Make<T>(std::forward<Args>(args)...);
     T& ref = *c;
     AddComponent(std::unique_ptr<Component>(std::move(c)));
     return ref;

@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include <glm/gtx/string_cast.hpp>
 
 #include "engine/render/Camera.h"
@@ -405,6 +411,66 @@ TEST_F(RenderDrawListTest, OnePassPerCameraInDrawOrderWithOwnCullingAndTargets) 
     texture->Release();
     Build();
     EXPECT_EQ(list.Passes.size(), 2u);
+}
+
+// The order a builder keeps across frames against a fresh walk, after each change the walk
+// reads: a change that did not announce itself would leave the kept order behind.
+TEST_F(RenderDrawListTest, AKeptOrderFollowsEveryChangeOfWhatTheWalkReads) {
+    SortingLayers::Set({"Back", "Default", "Front"});
+    auto& unit = scene.CreateObject("unit");
+    auto& group = unit.AddComponent<SortingGroup>();
+    SpriteRenderer& body = AddSprite("body", &unit, 0);
+    SpriteRenderer& hat = AddSprite("hat", &unit, 0);  // after the body by hierarchy alone
+    SpriteRenderer& floor = AddSprite("floor", nullptr, 0);
+    SpriteRenderer& sky = AddSprite("sky", nullptr, -5);
+    auto& spare = scene.CreateObject("spare");
+    std::unique_ptr<SceneObject> detached = SceneObject::Create("detached");
+    detached->AddComponent<SpriteRenderer>().SetSprite(sprite);
+
+    const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+        {"renderer order", [&] { floor.SetSortingOrder(-10); }},
+        {"renderer layer", [&] { sky.SetSortingLayerName("Front"); }},
+        {"group order", [&] { group.SetSortingOrder(-20); }},
+        {"group off", [&] { group.SetEnabled(false); }},
+        {"group on", [&] { group.SetEnabled(true); }},
+        {"group layer", [&] { group.SetSortingLayerName("Front"); }},
+        {"object hidden", [&] { hat.GetSceneObject().SetActive(false); }},
+        {"object shown", [&] { hat.GetSceneObject().SetActive(true); }},
+        {"renderer off", [&] { body.SetEnabled(false); }},
+        {"renderer on", [&] { body.SetEnabled(true); }},
+        {"render layer", [&] { floor.GetSceneObject().SetLayer(8); }},
+        {"sibling moved", [&] { hat.GetSceneObject().SetSiblingIndex(0); }},
+        {"reparented", [&] { sky.GetSceneObject().SetParent(&unit); }},
+        {"object created", [&] { AddSprite("late", &spare, 2); }},
+        {"renderer added", [&] { spare.AddComponent<SpriteRenderer>().SetSprite(sprite); }},
+        {"tree attached", [&] { unit.AddChild(std::move(detached)); }},
+        {"renderer destroyed", [&] { scene.DestroyImmediate(*spare.GetComponent<SpriteRenderer>()); }},
+        {"object destroyed", [&] { scene.DestroyImmediate(hat.GetSceneObject()); }},
+        {"root created",
+         [&] { scene.CreateObject("front").AddComponent<SpriteRenderer>().SetSprite(sprite); }},
+        {"layers replaced",
+         [&] {
+             SortingLayers::Set({"Front", "Default", "Back"});
+         }},
+    };
+    camera->SetCullingMask(~(1u << 8));
+    WorldDrawListBuilder kept;
+    const auto order = [&](WorldDrawListBuilder& builder) {
+        builder.Build(scene, {1000, 1000}, list);
+        std::vector<std::string> names;
+        for (const DrawItem& it : list.Items)
+            names.push_back(static_cast<Component*>(Object::Find(it.Source))->GetSceneObject().GetPath());
+        return names;
+    };
+    std::vector<std::string> before = order(kept);
+    for (const auto& [name, change] : changes) {
+        change();
+        WorldDrawListBuilder fresh;
+        const std::vector<std::string> now = order(fresh);
+        EXPECT_NE(now, before) << name << " should change what is drawn";
+        EXPECT_EQ(order(kept), now) << "after: " << name;
+        before = now;
+    }
 }
 
 TEST_F(RenderDrawListTest, RebuildingASteadySceneKeepsTheBuffers) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/runtime/Engine.h"
@@ -155,6 +157,39 @@ TEST_F(SceneGraphTest, ThePhasesReachOnlyRunningComponentsInOrder) {
     scene.FindByPath("hidden")->SetActive(true);
     engine.Frame(0.016f);
     EXPECT_EQ(seen, (std::vector<std::string>{"a", "paused", "hidden", "z"}));
+}
+
+// Hooks counted per class: protected, public and inherited overrides, and a class with none.
+class Stepper : public Component {
+public:
+    std::vector<std::string>* Seen = nullptr;
+
+protected:
+    void OnPhysicsStep() override { Seen->push_back(GetSceneObject().GetName() + ".step"); }
+};
+class Follower : public Stepper {
+public:
+    void OnAfterFrame() override { Seen->push_back(GetSceneObject().GetName() + ".after"); }
+};
+
+TEST_F(SceneGraphTest, EachPhaseReachesTheComponentsWhoseClassHasItsHook) {
+    static_assert(Component::PhasesOf<Other>() == 0);
+    static_assert(Component::PhasesOf<Stepper>() == Component::kPhysicsStepPhase);
+    static_assert(Component::PhasesOf<Follower>() ==
+                  (Component::kPhysicsStepPhase | Component::kAfterFramePhase));
+    static_assert(Component::PhasesOf<Spawner>() == Component::kFramePhase);
+
+    std::vector<std::string> seen;
+    auto& stepper = scene.CreateObject("s").AddComponent<Stepper>();
+    stepper.Seen = &seen;
+    EXPECT_EQ(stepper.GetPhases(), Component::kPhysicsStepPhase);
+    // One made by hand cannot say which hooks it has: it is walked in every phase.
+    auto& follower = static_cast<Follower&>(
+        scene.CreateObject("f").AddComponent(std::unique_ptr<Component>(new Follower())));
+    follower.Seen = &seen;
+    EXPECT_EQ(follower.GetPhases(), Component::kAllPhases);
+    engine.Frame(engine.GetTime().FixedDeltaTime);
+    EXPECT_EQ(seen, (std::vector<std::string>{"s.step", "f.step", "f.after"}));
 }
 
 TEST_F(SceneGraphTest, UnloadKeepsObjectsMarkedToSurvive) {
