@@ -16,6 +16,7 @@ Object::Object() : _id(GetTable().Insert(this)) {}
 
 Object::~Object() {
     GetTable().Erase(_id);
+    ++_goneCount;
 }
 
 bool Object::IsAlive(ObjectId id) {

@@ -26,9 +26,13 @@ public:
     static Object* Find(ObjectId id);
     // Number of live objects; a leak check for tests.
     static size_t LiveCount();
+    // How many objects have gone so far. While it stands still every object found alive is
+    // still alive: a holder of many handles can check them once, then keep plain pointers.
+    static uint64_t GoneCount() { return _goneCount; }
 
 private:
     ObjectId _id;
+    static inline uint64_t _goneCount = 0;
 };
 
 }  // namespace engine

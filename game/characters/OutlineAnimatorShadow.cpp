@@ -41,13 +41,14 @@ void PairBones(engine::SceneObject& from, const std::vector<engine::SceneObject*
     const auto& a = from.GetChildren();
     for (size_t i = 0; i < a.size(); ++i) {
         Bone bone;
-        bone.From = a[i].get();
-        bone.FromSprite = a[i]->GetComponent<engine::SpriteRenderer>();
+        bone.From = bone.FromNow = a[i].get();
+        bone.FromSprite = bone.FromSpriteNow = a[i]->GetComponent<engine::SpriteRenderer>();
         std::vector<engine::SceneObject*> next;
         for (engine::SceneObject* copy : copies) {
             const auto& b = copy->GetChildren();
             if (i >= b.size()) continue;
-            bone.Copies.push_back({b[i].get(), b[i]->GetComponent<engine::SpriteRenderer>()});
+            auto* sprite = b[i]->GetComponent<engine::SpriteRenderer>();
+            bone.Copies.push_back({b[i].get(), sprite, b[i].get(), sprite});
             next.push_back(b[i].get());
         }
         out.push_back(std::move(bone));
@@ -139,7 +140,7 @@ void OutlineAnimatorShadow::OnCreate() {
     }
 }
 
-void OutlineAnimatorShadow::Follow(const CurrentView& view, std::vector<Bone>& bones) const {
+void OutlineAnimatorShadow::Follow(const CurrentView& view, std::vector<Bone>& bones) {
     engine::SceneObject* original = view.Original.Get();
     engine::SceneObject* container = view.Obj.Get();
     if (!original || !container) return;
@@ -165,26 +166,31 @@ void OutlineAnimatorShadow::Follow(const CurrentView& view, std::vector<Bone>& b
     }
     if (!shown || !container->IsActiveSelf()) return;  // the pose of what is not drawn can wait
     for (Bone& bone : bones) {
-        engine::SceneObject* a = bone.From.Get();
+        // Showing a copy's bone runs its components' hooks, which may end objects.
+        if (_bonesCheckedAt != engine::Object::GoneCount()) CheckBones();
+        engine::SceneObject* a = bone.FromNow;
         if (!a) continue;
         const engine::Transform& f = a->GetTransform();
         const bool active = a->IsActiveSelf();
-        const engine::SpriteRenderer* fs =
-            !bone.FromSprite.GetId().IsEmpty() ? bone.FromSprite.Get() : nullptr;
+        const engine::SpriteRenderer* fs = bone.FromSpriteNow;
         const engine::Sprite* sprite = fs ? fs->GetSprite().get() : nullptr;
         if (bone.Given && bone.Version == f.GetLocalVersion() && bone.Active == active &&
             bone.SpriteShown == sprite)
             continue;
         for (const Bone::Copy& c : bone.Copies) {
-            engine::SceneObject* b = c.To.Get();
+            engine::SceneObject* b = c.ToNow;
             if (!b) continue;
-            if (b->IsActiveSelf() != active) b->SetActive(active);
+            if (b->IsActiveSelf() != active) {
+                b->SetActive(active);
+                if (_bonesCheckedAt != engine::Object::GoneCount()) CheckBones();
+                if (!c.ToNow) continue;
+            }
             if (!active) continue;
             engine::Transform& t = b->GetTransform();
             t.SetLocalPosition(f.GetLocalPosition());
             t.SetLocalRotation(f.GetLocalRotation());
             t.SetLocalScale(f.GetLocalScale());
-            engine::SpriteRenderer* ts = !c.Sprite.GetId().IsEmpty() ? c.Sprite.Get() : nullptr;
+            engine::SpriteRenderer* ts = c.SpriteNow;
             if (fs && ts && ts->GetSprite() != fs->GetSprite()) ts->SetSprite(fs->GetSprite());
         }
         // A hidden bone's pose waits until it shows again: showing differs from what was given.
@@ -193,6 +199,19 @@ void OutlineAnimatorShadow::Follow(const CurrentView& view, std::vector<Bone>& b
         bone.Active = active;
         bone.SpriteShown = sprite;
     }
+}
+
+void OutlineAnimatorShadow::CheckBones() {
+    for (auto& bones : _bones)
+        for (Bone& bone : bones) {
+            bone.FromNow = bone.From.Get();
+            bone.FromSpriteNow = bone.FromSprite.Get();
+            for (Bone::Copy& c : bone.Copies) {
+                c.ToNow = c.To.Get();
+                c.SpriteNow = c.Sprite.Get();
+            }
+        }
+    _bonesCheckedAt = engine::Object::GoneCount();
 }
 
 void OutlineAnimatorShadow::ForgetGiven() {

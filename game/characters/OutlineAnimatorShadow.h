@@ -55,14 +55,20 @@ protected:
 
 private:
     // A bone of the part and the same bone in each of its copies. What the copies were last
-    // given is remembered, so a bone that stood still costs one look at its part.
+    // given is remembered, so a bone that stood still costs one look at its part. Each handle
+    // comes with the pointer it gave when last checked (null once gone): the handles are checked
+    // again only after some object went, not bone by bone every frame.
     struct Bone {
         struct Copy {
             engine::Ref<engine::SceneObject> To;
             engine::Ref<engine::SpriteRenderer> Sprite;
+            engine::SceneObject* ToNow = nullptr;
+            engine::SpriteRenderer* SpriteNow = nullptr;
         };
         engine::Ref<engine::SceneObject> From;
         engine::Ref<engine::SpriteRenderer> FromSprite;  // empty where the part's bone has none
+        engine::SceneObject* FromNow = nullptr;
+        engine::SpriteRenderer* FromSpriteNow = nullptr;
         std::vector<Copy> Copies;
         uint32_t Version = 0;  // the part's local version the copies hold
         bool Active = false;
@@ -72,13 +78,16 @@ private:
 
     void OnPlayAnimation(const std::string& a);
     void OnResetAnimation();
-    void Follow(const CurrentView& view, std::vector<Bone>& bones) const;
+    void Follow(const CurrentView& view, std::vector<Bone>& bones);
     // The copies' own animators have just written their bones: every bone is given again.
     void ForgetGiven();
+    // Brings the bones' pointers up to date when some object has gone since they were checked.
+    void CheckBones();
 
     engine::Ref<CharacterRiggedModel> _riggedCharacter;
     std::vector<CurrentView> _views;
-    std::vector<std::vector<Bone>> _bones;  // per view: every copy's bones below its root
+    std::vector<std::vector<Bone>> _bones;    // per view: every copy's bones below its root
+    uint64_t _bonesCheckedAt = ~uint64_t(0);  // Object::GoneCount() when the pointers were checked
     std::vector<Outline> _outlines;
 };
 

@@ -265,6 +265,27 @@ TEST(OutlineTest, ShadowCopiesCatchABoneThatMovesAfterStandingStill) {
     }
 }
 
+// The copies keep plain pointers to their bones between checks: a bone of the part or of a copy
+// that goes is let go of before the next pose, and the others still follow.
+TEST(OutlineTest, ShadowCopiesLetGoOfBonesThatGo) {
+    OutlineFixture f;
+    CharacterRiggedModel& model = f.Make();
+    const auto& view = f.OutlinedView(model);
+    engine::SceneObject& arm = *view.Original->FindChild("Arm");
+    f.eng->GetScene().Destroy(*arm.FindChild("Tear"));
+    f.eng->GetScene().Destroy(*view.Outlines[1].Obj->FindChild("Arm"));
+    f.Run(1);
+    arm.GetTransform().SetLocalPosition({0.5f, 0.25f, 0});
+    f.Run(1);
+    EXPECT_EQ(view.Outlines[1].Obj->FindChild("Arm"), nullptr);
+    for (size_t i : {0u, 2u, 3u}) {
+        engine::SceneObject& copyArm = *view.Outlines[i].Obj->FindChild("Arm");
+        EXPECT_NEAR(glm::length(copyArm.GetTransform().GetLocalPosition() - glm::vec3(0.5f, 0.25f, 0)), 0,
+                    1e-6f);
+        EXPECT_NE(copyArm.FindChild("Tear"), nullptr);  // the copy's own stays, still
+    }
+}
+
 TEST(OutlineTest, StaticLookGetsSpriteOutlinesOnTheOutlineLayer) {
     OutlineFixture f;
     CharacterRiggedModel& model = f.Make();
