@@ -115,20 +115,35 @@ constexpr int kOwnSize = std::numeric_limits<int>::min();  // the step of a spri
 
 }  // namespace
 
+DrawListRasterizer::SeenSprite* DrawListRasterizer::Seen(const Sprite* sprite, int step, bool& fresh) {
+    constexpr int kProbes = 8;
+    const uint64_t h = (uint64_t(reinterpret_cast<uintptr_t>(sprite)) >> 4) * 0x9E3779B97F4A7C15ull ^
+                       uint64_t(uint32_t(step));
+    for (int probe = 0; probe < kProbes; ++probe) {
+        SeenSprite& slot = _seen[(h + uint64_t(probe)) % kSeenSlots];
+        fresh = slot.Draw != _drawNumber;
+        if (fresh) {
+            slot = {sprite, step, _drawNumber, false, {}};
+            return &slot;
+        }
+        if (slot.SpriteRef == sprite && slot.Step == step) return &slot;
+    }
+    fresh = true;
+    return nullptr;
+}
+
 void DrawListRasterizer::PrefetchSpriteTextures(const DrawList& list) {
     _requests.clear();
     _sizes.resize(list.Items.size());
-    const Sprite* lastSprite = nullptr;
-    int lastStep = 0;
     for (size_t i = 0; i < list.Items.size(); ++i) {
         const DrawItem& item = list.Items[i];
         if (!item.SpriteRef) continue;
         const float scale = VectorScale(item);
         const int step = scale > 0 ? TextureCache::ScaleStep(scale) : kOwnSize;
         _sizes[i] = {scale, step};
-        if (item.SpriteRef == lastSprite && step == lastStep) continue;
-        lastSprite = item.SpriteRef;
-        lastStep = step;
+        bool fresh = false;
+        Seen(item.SpriteRef, step, fresh);
+        if (!fresh) continue;  // asked for already
         if (scale > 0) {
             const Sprite& sprite = *item.SpriteRef;
             _requests.push_back({&sprite.GetFile(), sprite.GetImageWidth(), sprite.GetImageHeight(), scale});
@@ -139,7 +154,9 @@ void DrawListRasterizer::PrefetchSpriteTextures(const DrawList& list) {
 
 TextureCache::Entry DrawListRasterizer::SpriteTexture(const DrawItem& item, const DrawnSize& size) {
     const Sprite& sprite = *item.SpriteRef;
-    if (_lastSprite.SpriteRef == &sprite && _lastSprite.Step == size.Step) return _lastSprite.Texture;
+    bool fresh = false;
+    SeenSprite* seen = Seen(&sprite, size.Step, fresh);
+    if (seen && seen->Looked) return seen->Texture;
     TextureCache::Entry texture;
     if (sprite.GetTexture()) {
         texture.Texture = _textures.GetPixels(sprite.GetTexture());
@@ -148,7 +165,10 @@ TextureCache::Entry DrawListRasterizer::SpriteTexture(const DrawItem& item, cons
                                                        sprite.GetImageHeight(), size.Scale)
                                  : _textures.Get(sprite.GetFile());
     }
-    _lastSprite = {&sprite, size.Step, texture};
+    if (seen) {
+        seen->Looked = true;
+        seen->Texture = texture;
+    }
     return texture;
 }
 
@@ -325,7 +345,10 @@ void DrawListRasterizer::DrawText(const DrawList& list, const DrawItem& item) {
 
 void DrawListRasterizer::Draw(const DrawList& list) {
     _stats = {};
-    _lastSprite = {};
+    if (++_drawNumber == 0) {  // wrapped: no stamp may look current
+        _seen.assign(kSeenSlots, {});
+        _drawNumber = 1;
+    }
     _textures.BeginFrame();
     PrefetchSpriteTextures(list);
     DropDeadRenderTextures();

@@ -106,13 +106,22 @@ private:
 
     SDL_Renderer* _renderer;
     TextureCache& _textures;
-    // The last sprite's texture: runs of one sprite at one size (a crowd, a tiled floor) skip
-    // the cache's file-name lookup. Valid for one Draw call, while the list's sprites live.
-    struct LastSprite {
+    // The textures this Draw call has looked up, by sprite and size step: a crowd of rigs asks
+    // for the same few dozen sprites hundreds of times, each a lookup by file name otherwise.
+    // A slot counts for the Draw call that stamped it, while the list's sprites live.
+    struct SeenSprite {
         const Sprite* SpriteRef = nullptr;
         int Step = 0;
+        uint32_t Draw = 0;    // the Draw call that stamped the slot
+        bool Looked = false;  // false: only asked for (rasterising), Texture not fetched yet
         TextureCache::Entry Texture;
-    } _lastSprite;
+    };
+    static constexpr size_t kSeenSlots = 1024;
+    // The slot of a sprite at a step in this Draw call: the one it stamped already, or a free one
+    // stamped now (`fresh`, Looked false); null when its neighbourhood is full (nothing is kept).
+    SeenSprite* Seen(const Sprite* sprite, int step, bool& fresh);
+    std::vector<SeenSprite> _seen = std::vector<SeenSprite>(kSeenSlots);
+    uint32_t _drawNumber = 0;
     std::vector<TextureCache::ScaledRequest> _requests;
     std::vector<DrawnSize> _sizes;  // per item of the list being drawn
     std::unique_ptr<GlyphAtlas> _defaultFont;
