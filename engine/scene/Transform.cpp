@@ -45,6 +45,16 @@ void Transform::SetLocalScale(const glm::vec3& s) {
     LocalChanged();
 }
 
+void Transform::SetLocalPlacement(const Transform& from) {
+    if (from._localPosition == _localPosition && from._localRotation == _localRotation &&
+        from._localScale == _localScale)
+        return;
+    _localPosition = from._localPosition;
+    _localRotation = from._localRotation;  // normalised when it was set there
+    _localScale = from._localScale;
+    LocalChanged();
+}
+
 glm::vec3 Transform::GetLocalEulerAngles() const {
     return QuatToEuler(_localRotation);
 }

@@ -26,6 +26,9 @@ public:
     // skip what did not move without comparing every value.
     uint32_t GetLocalVersion() const { return _localVersion; }
     void SetLocalEulerAngles(const glm::vec3& degrees);
+    // Takes another transform's local position, rotation and scale together (a copy posed like
+    // its original): one change however many of the three differ.
+    void SetLocalPlacement(const Transform& from);
 
     // World space.
     glm::vec3 GetPosition() const;

@@ -186,10 +186,7 @@ void OutlineAnimatorShadow::Follow(const CurrentView& view, std::vector<Bone>& b
                 if (!c.ToNow) continue;
             }
             if (!active) continue;
-            engine::Transform& t = b->GetTransform();
-            t.SetLocalPosition(f.GetLocalPosition());
-            t.SetLocalRotation(f.GetLocalRotation());
-            t.SetLocalScale(f.GetLocalScale());
+            b->GetTransform().SetLocalPlacement(f);
             engine::SpriteRenderer* ts = c.SpriteNow;
             if (fs && ts && ts->GetSprite() != fs->GetSprite()) ts->SetSprite(fs->GetSprite());
         }

@@ -62,6 +62,18 @@ TEST_F(TransformTest, CachedRotationAndScaleFollowAnAncestorAndEqualWritesAreNoC
     t.SetLocalPosition({0, 1, 0});
     EXPECT_NE(t.GetLocalVersion(), version);
     ExpectNear(leaf.GetTransform().GetPosition(), top.GetTransform().TransformPoint({0, 1, 0}));
+
+    // Another's placement taken whole: the same is no change, a new one reaches the subtree.
+    Transform& other = scene.CreateObject("Other").GetTransform();
+    other.SetLocalPlacement(t);
+    const uint32_t same = t.GetLocalVersion();
+    t.SetLocalPlacement(other);
+    EXPECT_EQ(t.GetLocalVersion(), same);
+    other.SetLocalEulerAngles({0, 0, 90});
+    other.SetLocalScale({1, 1, 1});
+    t.SetLocalPlacement(other);
+    EXPECT_NEAR(leaf.GetTransform().GetEulerAngles().z, 180, 1e-3f);
+    ExpectNear(leaf.GetTransform().GetPosition(), top.GetTransform().TransformPoint({0, 1, 0}));
 }
 
 TEST_F(TransformTest, ReparentKeepsOrDropsWorldPlacement) {
