@@ -2,7 +2,14 @@
 # once per target instead of once per file; on a small machine that parse is a third of a file's
 # compile. Only headers from outside the tree go here, so editing our own headers never rebuilds
 # a precompiled header.
-option(ROOMHOP_PCH "Precompile the standard and library headers most files include" ON)
+# Off in the browser build: there every file is first given engine/core/Compat.h on the command
+# line, ahead of where a precompiled header would have to come.
+if(EMSCRIPTEN)
+  set(_roomhop_pch_default OFF)
+else()
+  set(_roomhop_pch_default ON)
+endif()
+option(ROOMHOP_PCH "Precompile the standard and library headers most files include" ${_roomhop_pch_default})
 
 set(ROOMHOP_PCH_HEADERS
     <algorithm> <array> <cmath> <cstdint> <filesystem> <functional> <map> <memory> <optional>
@@ -21,6 +28,11 @@ endif()
 function(roomhop_precompile target)
   if(ROOMHOP_PCH)
     target_precompile_headers(${target} PRIVATE ${ROOMHOP_PCH_HEADERS} ${ARGN})
+    # GCC 12 loses the system-header mark of a precompiled header's string code and reports its
+    # own false out-of-bounds copies there; the headers parsed as text never warn.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+      target_compile_options(${target} PRIVATE -Wno-array-bounds)
+    endif()
   endif()
 endfunction()
 
