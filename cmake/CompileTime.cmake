@@ -24,15 +24,19 @@ if(ROOMHOP_PCH AND CMAKE_CXX_COMPILER_LAUNCHER MATCHES "ccache")
       ${CMAKE_CXX_COMPILER_LAUNCHER})
 endif()
 
+# GCC 12 loses the system-header mark of a precompiled header's string code and reports its own
+# false out-of-bounds copies there; the same headers parsed as text never warn.
+function(_roomhop_pch_warnings target)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(${target} PRIVATE -Wno-array-bounds)
+  endif()
+endfunction()
+
 # roomhop_precompile(target [header...]): the common headers and any extra ones for `target`.
 function(roomhop_precompile target)
   if(ROOMHOP_PCH)
     target_precompile_headers(${target} PRIVATE ${ROOMHOP_PCH_HEADERS} ${ARGN})
-    # GCC 12 loses the system-header mark of a precompiled header's string code and reports its
-    # own false out-of-bounds copies there; the headers parsed as text never warn.
-    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
-      target_compile_options(${target} PRIVATE -Wno-array-bounds)
-    endif()
+    _roomhop_pch_warnings(${target})
   endif()
 endfunction()
 
@@ -42,6 +46,7 @@ endfunction()
 function(roomhop_precompile_reuse target from)
   if(ROOMHOP_PCH)
     target_precompile_headers(${target} REUSE_FROM ${from})
+    _roomhop_pch_warnings(${target})
   endif()
 endfunction()
 
