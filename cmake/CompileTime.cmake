@@ -25,10 +25,12 @@ if(ROOMHOP_PCH AND CMAKE_CXX_COMPILER_LAUNCHER MATCHES "ccache")
 endif()
 
 # GCC 12 loses the system-header mark of a precompiled header's string code and reports its own
-# false out-of-bounds and overflowing copies there; the same headers parsed as text never warn.
+# false out-of-bounds, overflowing and overreading copies there; the same headers parsed as text
+# never warn.
 function(_roomhop_pch_warnings target)
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
-    target_compile_options(${target} PRIVATE -Wno-array-bounds -Wno-stringop-overflow -Wno-restrict)
+    target_compile_options(${target} PRIVATE -Wno-array-bounds -Wno-stringop-overflow
+                           -Wno-stringop-overread -Wno-restrict)
   endif()
 endfunction()
 
