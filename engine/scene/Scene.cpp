@@ -20,10 +20,6 @@ void Guarded(Component& c, const char* hook, F&& f) {
     }
 }
 
-}  // namespace
-
-namespace {
-
 // Each scene's versions start in a range of their own, so a builder that drew another scene at
 // the same address never mistakes it for this one.
 uint64_t NextVersionRange() {
