@@ -165,9 +165,9 @@ void OutlineAnimatorShadow::Follow(const CurrentView& view, std::vector<Bone>& b
         if (obj->IsActiveSelf() != shown) obj->SetActive(shown);
     }
     if (!shown || !container->IsActiveSelf()) return;  // the pose of what is not drawn can wait
+    // Objects may have gone since the last check (or in the hooks of the copies just shown).
+    if (_bonesCheckedAt != engine::Object::GoneCount()) CheckBones();
     for (Bone& bone : bones) {
-        // Showing a copy's bone runs its components' hooks, which may end objects.
-        if (_bonesCheckedAt != engine::Object::GoneCount()) CheckBones();
         engine::SceneObject* a = bone.FromNow;
         if (!a) continue;
         const engine::Transform& f = a->GetTransform();
@@ -177,19 +177,26 @@ void OutlineAnimatorShadow::Follow(const CurrentView& view, std::vector<Bone>& b
         if (bone.Given && bone.Version == f.GetLocalVersion() && bone.Active == active &&
             bone.SpriteShown == sprite)
             continue;
+        bool partGone = false;
         for (const Bone::Copy& c : bone.Copies) {
             engine::SceneObject* b = c.ToNow;
             if (!b) continue;
             if (b->IsActiveSelf() != active) {
                 b->SetActive(active);
-                if (_bonesCheckedAt != engine::Object::GoneCount()) CheckBones();
-                if (!c.ToNow) continue;
+                // Showing a copy's bone runs its components' hooks, which may end objects.
+                if (_bonesCheckedAt != engine::Object::GoneCount()) {
+                    CheckBones();
+                    partGone = bone.FromNow != a || bone.FromSpriteNow != fs;
+                    if (partGone) break;
+                    if (!c.ToNow) continue;
+                }
             }
             if (!active) continue;
             b->GetTransform().SetLocalPlacement(f);
             engine::SpriteRenderer* ts = c.SpriteNow;
             if (fs && ts && ts->GetSprite() != fs->GetSprite()) ts->SetSprite(fs->GetSprite());
         }
+        if (partGone) continue;  // given again from what is left, next time
         // A hidden bone's pose waits until it shows again: showing differs from what was given.
         bone.Given = true;
         bone.Version = f.GetLocalVersion();
