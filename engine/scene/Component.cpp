@@ -7,9 +7,6 @@ namespace engine {
 
 Component::~Component() = default;
 
-Transform& Component::GetTransform() const {
-    return _owner->GetTransform();
-}
 const std::string& Component::GetName() const {
     return _owner->GetName();
 }

@@ -33,7 +33,8 @@ public:
     ~Component() override;
 
     SceneObject& GetSceneObject() const { return *_owner; }
-    Transform& GetTransform() const;
+    // Kept beside the owner: the draw walk asks every renderer for it each frame.
+    Transform& GetTransform() const { return *_ownerTransform; }
     const std::string& GetName() const;
     // The scene the component lives in; null for template prototypes.
     Scene* GetScene() const;
@@ -100,6 +101,7 @@ private:
     friend class Scene;
 
     SceneObject* _owner = nullptr;
+    Transform* _ownerTransform = nullptr;  // the owner's, which it keeps for life
     bool _enabled = true;
     bool _created = false;      // OnCreate ran
     bool _startQueued = false;  // waiting for OnFirstFrame

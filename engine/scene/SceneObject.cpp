@@ -59,6 +59,7 @@ std::unique_ptr<SceneObject> SceneObject::Create(std::string name) {
 SceneObject::SceneObject(std::string name) : _name(std::move(name)) {
     auto t = std::make_unique<Transform>();
     t->_owner = this;
+    t->_ownerTransform = t.get();
     _transform = t.get();
     _components.push_back(std::move(t));
 }
@@ -233,6 +234,7 @@ void SceneObject::SetSceneRecursive(Scene* scene) {
 Component& SceneObject::AddComponent(std::unique_ptr<Component> c) {
     Component& ref = *c;
     ref._owner = this;
+    ref._ownerTransform = _transform;
     _components.push_back(std::move(c));
     DrawOrderChanged();
     if (_scene) {
