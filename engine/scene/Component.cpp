@@ -25,7 +25,7 @@ void Component::SetEnabled(bool enabled) {
 }
 
 void Component::DrawOrderChanged() const {
-    if (Scene* s = GetScene()) s->MarkDrawOrderChanged();
+    if (_owner) _owner->DrawOrderChanged();
 }
 
 bool Component::IsActiveAndEnabled() const {

@@ -240,6 +240,7 @@ SceneObject* Scene::FindByPath(std::string_view path) const {
 }
 
 void Scene::RebuildRunning() {
+    static_assert(sizeof(Component::_runIndex) / sizeof(int) == kRunListCount, "a slot per list");
     static constexpr uint8_t kListPhase[kRunListCount] = {Component::kAllPhases, Component::kPhysicsStepPhase,
                                                           Component::kFramePhase,
                                                           Component::kAfterFramePhase};
